@@ -1,0 +1,26 @@
+// The one way a lower layer calls into a higher one.
+//
+// The console model, the link and the shell sit below the widget kit and the
+// screens, yet some of their events belong to those higher layers (a value
+// arrives that the panel bridge follows, a media status arrives, a screen must
+// be shown again). Each such call is a function pointer in `hooks`. Every entry
+// starts as a no-op (or a neutral answer), so the lower layers build, run and
+// test alone; the subsystem that owns an entry fills it in once at start-up.
+//
+// Rules: add an entry here rather than including a higher layer's header;
+// never call an entry through anything but `hooks`; a test that fills an entry
+// restores it with hooks_reset().
+#pragma once
+
+#include <cstdint>
+
+struct HookTable {
+    // Entries are grouped by the layer that fills them. Each comment says who
+    // calls it and why.
+    int unused_;  // keeps the record non-empty until the first entry lands
+};
+
+extern HookTable hooks;
+
+// Puts every entry back to its no-op default.
+void hooks_reset();
