@@ -2,9 +2,12 @@
 
 namespace {
 
+void no_text_entry_complete(const char *) {}
+
 HookTable hook_defaults()
 {
     HookTable t{};
+    t.text_entry_complete = no_text_entry_complete;
     return t;
 }
 

@@ -17,7 +17,10 @@
 struct HookTable {
     // Entries are grouped by the layer that fills them. Each comment says who
     // calls it and why.
-    int unused_;  // keeps the record non-empty until the first entry lands
+
+    // Filled by the widget kit's text entry. The shell's native text box
+    // calls it when Enter (text) or Escape (nullptr) ends the typing.
+    void (*text_entry_complete)(const char *text);
 };
 
 extern HookTable hooks;
