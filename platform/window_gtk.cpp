@@ -164,7 +164,7 @@ void window_repaint_now()
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     if (gw) gdk_window_process_updates(gw, TRUE);
     G_GNUC_END_IGNORE_DEPRECATIONS
-    gdk_display_flush(gdk_display_get_default());
+    gdk_display_sync(gdk_display_get_default());
 }
 
 // ---- 3. Pointer input ---------------------------------------------------------
