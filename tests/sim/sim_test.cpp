@@ -248,8 +248,10 @@ public:
     {
         if (control_port > 0) ctl("quit");
         if (pid_ > 0) {
-            for (int i = 0; i < 100; i++) {
-                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            // A clean exit also means no sanitizer report in the sanitized build.
+            int status = -1;
+            for (int i = 0; i < 200; i++) {
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
                     pid_ = -1;
                     break;
                 }
@@ -258,6 +260,9 @@ public:
             if (pid_ > 0) {
                 kill(pid_, SIGKILL);
                 waitpid(pid_, nullptr, 0);
+                ADD_FAILURE() << "simulated console did not stop";
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "simulated console exit " << status;
             }
         }
         if (ctl_fd_ >= 0) close(ctl_fd_);
@@ -664,6 +669,38 @@ TEST_F(SimTest, ControlPushesLossSilenceAndDelay)
     EXPECT_GE(ms, 115);
     EXPECT_EQ(sim.stats()["held_max"], "1");
     EXPECT_EQ(sim.ctl("bogus"), "err unknown command");
+}
+
+// The two unkeyed ways in: an open console answers the hello as a plain read
+// (the program then goes on unkeyed), and one that sends no confirmation
+// serves unkeyed frames after accepting.
+TEST_F(SimTest, ServesUnkeyedWhenOpenOrUnconfirmed)
+{
+    {
+        Sim sim({"--open"});
+        Client c(sim.desk_port);
+        c.send_raw({0x80, 0x05, 0x06, 0x00, 0x00, 0x13, 0xC5});
+        Bytes r = c.recv();
+        ASSERT_EQ(r.size(), 9u);
+        EXPECT_EQ(r[2], 6);
+        EXPECT_EQ(be16(r, 5), hash_pattern(0));
+        EXPECT_EQ(sim.stats()["auth"], "unkeyed");
+    }
+    {
+        Sim sim({"--no-confirm"});
+        Client c(sim.desk_port);
+        c.send_raw({0x80, 0x05, 0x06, 0x00, 0x00, 0x13, 0xC5});
+        Bytes ch = c.recv();
+        ASSERT_EQ(ch.size(), 40u);
+        memcpy(c.a_, &ch[6], 16);
+        memcpy(c.b_, &ch[22], 16);
+        c.send_raw(c.answer(keys, false));
+        EXPECT_EQ(c.recv()[2], 163);
+        EXPECT_TRUE(c.recv(150).empty());  // no confirmation follows
+        c.send(6, be16_list({2}));
+        EXPECT_EQ(be16(c.recv(), 3), 2u);
+        EXPECT_EQ(sim.stats()["untagged"], "0");
+    }
 }
 
 // Datagrams from another address than the session's are not served.
