@@ -921,11 +921,12 @@ void receive_datagram(const uint8_t *d, size_t n, const sockaddr_in &from)
         } else {
             off += size;
         }
-        log_frame("rx", f, size, seq);
         if (!serving) {
             sim->st.unauth++;
+            log_frame("unauth", f, size, seq);
             continue;
         }
+        log_frame("rx", f, size, seq);
         handle_frame(f, size);
     }
 }
@@ -1369,6 +1370,7 @@ bool serve_stdin(std::string *pending)
     if (n < 0) return errno == EINTR || errno == EAGAIN;
     if (n == 0) return false;
     pending->append(buf, (size_t)n);
+    if (pending->size() > 65536 && pending->find('\n') == std::string::npos) pending->clear();
     size_t nl;
     while ((nl = pending->find('\n')) != std::string::npos) {
         std::string line = pending->substr(0, nl);

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -330,14 +331,22 @@ public:
         return d;
     }
 
-    // The next datagram, or an empty one after timeout_ms.
-    Bytes recv(int timeout_ms = 1000)
+    // The next datagram, or an empty one after timeout_ms; from_ip gets the
+    // sender's address.
+    Bytes recv(int timeout_ms = 1000, std::string *from_ip = nullptr)
     {
         pollfd p = {fd_, POLLIN, 0};
         if (poll(&p, 1, timeout_ms) != 1) return {};
         Bytes b(2048);
-        ssize_t n = ::recv(fd_, b.data(), b.size(), 0);
+        sockaddr_in from{};
+        socklen_t flen = sizeof from;
+        ssize_t n = ::recvfrom(fd_, b.data(), b.size(), 0, (sockaddr *)&from, &flen);
         b.resize(n > 0 ? (size_t)n : 0);
+        if (from_ip) {
+            char ip[INET_ADDRSTRLEN];
+            inet_ntop(AF_INET, &from.sin_addr, ip, sizeof ip);
+            *from_ip = ip;
+        }
         return b;
     }
 
@@ -575,7 +584,9 @@ TEST_F(SimTest, RefusesBadAnswerFullAndBadProof)
 
 TEST_F(SimTest, MetersNamesAndTextQueries)
 {
-    Sim sim({"--meter-ms", "20", "--name", "FOH"});
+    std::string log = temp_dir() + "/frames.log";
+    unlink(log.c_str());
+    Sim sim({"--meter-ms", "20", "--name", "FOH", "--log", log});
     Client c(sim.desk_port);
     c.handshake(keys);
 
@@ -613,6 +624,16 @@ TEST_F(SimTest, MetersNamesAndTextQueries)
     EXPECT_FALSE(c.recv_kind(58).empty());
     EXPECT_EQ(sim.ctl("text DEVNAME"), "ok A\\r");
 
+    // A password never reaches the frame log; its bytes are written as '*'.
+    c.send(58, Bytes{'C', 'M', 'D', '=', 'X', '\n', 'P', 'W', 'D', '=', 's', 'e', 'c', 'r', 'e', 't'});
+    EXPECT_EQ(frames_of(c.recv_kind(58))[0], frame(58, Bytes{'C', 'M', 'D', '=', 'X', '\n', 'R', 'E', 'S', 'U', 'L', 'T', '=', 'O', 'K'}));
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("5057443d2a2a2a2a2a2a"), std::string::npos);  // "PWD=******"
+    EXPECT_EQ(text.find("736563726574"), std::string::npos);          // "secret"
+    EXPECT_NE(text.find("rx k=169 n=15 seq=1 "), std::string::npos);
+    unlink(log.c_str());
+
     // Without acknowledgements a subscription is neither acked nor streamed.
     ASSERT_EQ(sim.ctl("ack off"), "ok");
     c.send(169, {1, 1, 1, 0, 0, 2});
@@ -636,6 +657,24 @@ TEST_F(SimTest, ControlPushesLossSilenceAndDelay)
     EXPECT_EQ(c.recv(), frame(1, {}));
     EXPECT_EQ(sim.stats()["echo37_ok"], "1");
     EXPECT_EQ(sim.ctl("get 301"), "ok 2");
+    std::string dump = temp_dir() + "/values.txt";
+    ASSERT_EQ(sim.ctl("dump " + dump), "ok");
+    std::ifstream in(dump);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    unlink(dump.c_str());
+    ASSERT_EQ(lines.size(), 3630u);
+    EXPECT_EQ(lines[301], "301 2");
+    EXPECT_EQ(lines[3629], "3629 " + std::to_string(hash_pattern(3629)));
+
+    // Raw bytes go out unchecked, from the console's address or another one.
+    std::string from;
+    ASSERT_EQ(sim.ctl("raw 80 02 b1 e1"), "ok");
+    EXPECT_EQ(c.recv(1000, &from), (Bytes{0x80, 0x02, 0xB1, 0xE1}));
+    EXPECT_EQ(from, "127.0.0.2");
+    ASSERT_EQ(sim.ctl("rawfrom 127.0.0.3 800306" "0000"), "ok");
+    EXPECT_EQ(c.recv(1000, &from), (Bytes{0x80, 0x03, 0x06, 0x00, 0x00}));
+    EXPECT_EQ(from, "127.0.0.3");
 
     // Every 3rd datagram each way: requests 3 and 6 never arrive, the reply
     // to request 4 is the 3rd one out.
@@ -701,6 +740,42 @@ TEST_F(SimTest, ServesUnkeyedWhenOpenOrUnconfirmed)
         EXPECT_EQ(be16(c.recv(), 3), 2u);
         EXPECT_EQ(sim.stats()["untagged"], "0");
     }
+}
+
+// The starting table: each pattern, the overrides in their order, and the
+// lock word that always starts unlocked.
+TEST_F(SimTest, StartingValues)
+{
+    std::string values = temp_dir() + "/values.in";
+    {
+        std::ofstream out(values);
+        out << "# overrides\n7 70\n0x10=0x1234\n";
+    }
+    struct Case {
+        std::vector<std::string> flags;
+        unsigned id, value;
+    } cases[] = {
+        {{}, 3629, hash_pattern(3629)},
+        {{}, 3302, 0},
+        {{"--pattern", "id"}, 3628, 3628},
+        {{"--pattern", "id"}, 8200, 8200},
+        {{"--pattern=zero"}, 61, 0},
+        {{"--values", values}, 7, 70},
+        {{"--values", values}, 16, 0x1234},
+        {{"--values", values, "--set", "7=71"}, 7, 71},
+        {{"--set", "3302=1"}, 3302, 1},
+    };
+    for (const Case &k : cases) {
+        std::vector<std::string> flags = k.flags;
+        flags.push_back("--open");
+        Sim sim(flags);
+        Client c(sim.desk_port);
+        c.send_raw(frame(6, be16_list({k.id})));
+        Bytes r = c.recv();
+        ASSERT_EQ(r.size(), 9u) << k.id;
+        EXPECT_EQ(be16(r, 5), k.value) << "id " << k.id << " " << (flags.size() > 1 ? flags[0] : "");
+    }
+    unlink(values.c_str());
 }
 
 // Datagrams from another address than the session's are not served.
