@@ -10,6 +10,7 @@ void no_screen_show(int, int) {}
 void no_id_value(uint16_t, uint16_t) {}
 void no_value(uint16_t) {}
 void no_payload(const uint8_t *, size_t) {}
+void no_text_entry_complete(const char *) {}
 
 HookTable hook_defaults()
 {
@@ -23,6 +24,7 @@ HookTable hook_defaults()
     t.dynamics_meter_on_param = no_id_value;
     t.lock_state_apply = no_value;
     t.media_status_parse = no_payload;
+    t.text_entry_complete = no_text_entry_complete;
     return t;
 }
 

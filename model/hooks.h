@@ -50,6 +50,9 @@ struct HookTable {
     void (*lock_state_apply)(uint16_t value);
     // Called by the dispatcher with the payload of every media status.
     void (*media_status_parse)(const uint8_t *payload, size_t length);
+    // Filled by the widget kit's text entry. The shell's native text box
+    // calls it when Enter (text) or Escape (nullptr) ends the typing.
+    void (*text_entry_complete)(const char *text);
 };
 
 extern HookTable hooks;
