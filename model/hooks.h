@@ -24,6 +24,13 @@ struct HookTable {
     void (*screen_show)(int kind, int row);
     // The kind of the screen shown now.
     int (*screen_current_kind)(void);
+
+    // ---- filled by the text entry (on its first open) ---------------------
+    // The shell's native box calls it on Enter (the box's text) and Escape
+    // (NULL).
+    void (*text_entry_complete)(const char *text);
+    // True while a text entry is open (the connection upkeep asks).
+    bool (*text_entry_is_open)(void);
 };
 
 extern HookTable hooks;
