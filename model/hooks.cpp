@@ -11,6 +11,8 @@ void no_id_value(uint16_t, uint16_t) {}
 void no_value(uint16_t) {}
 void no_payload(const uint8_t *, size_t) {}
 void no_text_entry_complete(const char *) {}
+int no_screen_current_kind(void) { return 0; }
+bool no_text_entry_is_open(void) { return false; }
 
 HookTable hook_defaults()
 {
@@ -25,6 +27,8 @@ HookTable hook_defaults()
     t.lock_state_apply = no_value;
     t.media_status_parse = no_payload;
     t.text_entry_complete = no_text_entry_complete;
+    t.screen_current_kind = no_screen_current_kind;
+    t.text_entry_is_open = no_text_entry_is_open;
     return t;
 }
 

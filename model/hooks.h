@@ -36,6 +36,8 @@ struct HookTable {
     // Screen manager.
     // Shows a screen (kind, row; row -1 keeps the current row).
     void (*screen_show)(int kind, int row);
+    // The kind of the screen shown now.
+    int (*screen_current_kind)(void);
 
     // Mixing screens, control-panel bridge.
     // Called by param_notify after the subscribers of every change.
@@ -53,6 +55,8 @@ struct HookTable {
     // Filled by the widget kit's text entry. The shell's native text box
     // calls it when Enter (text) or Escape (nullptr) ends the typing.
     void (*text_entry_complete)(const char *text);
+    // True while a text entry is open (the connection upkeep asks).
+    bool (*text_entry_is_open)(void);
 };
 
 extern HookTable hooks;
