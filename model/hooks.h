@@ -17,7 +17,14 @@
 struct HookTable {
     // Entries are grouped by the layer that fills them. Each comment says who
     // calls it and why.
-    int unused_;  // keeps the record non-empty until the first entry lands
+
+    // Device list (filled by the device-list view). The link calls these while
+    // searching, as consoles answer, and when a connection or demo mode ends
+    // the search.
+    void (*device_list_row_add)(int index, const char *name);  // a console was found
+    void (*device_list_highlight)(int row);                      // row is now the selection
+    void (*device_list_rows_clear)();                            // the list was emptied
+    void (*device_list_close)();                                 // delete the device-list layer
 };
 
 extern HookTable hooks;
