@@ -13,6 +13,9 @@ void no_payload(const uint8_t *, size_t) {}
 void no_text_entry_complete(const char *) {}
 int no_screen_current_kind(void) { return 0; }
 bool no_text_entry_is_open(void) { return false; }
+void no_row_add(int, const char *) {}
+void no_row(int) {}
+void nothing() {}
 
 HookTable hook_defaults()
 {
@@ -29,6 +32,10 @@ HookTable hook_defaults()
     t.text_entry_complete = no_text_entry_complete;
     t.screen_current_kind = no_screen_current_kind;
     t.text_entry_is_open = no_text_entry_is_open;
+    t.device_list_row_add = no_row_add;
+    t.device_list_highlight = no_row;
+    t.device_list_rows_clear = nothing;
+    t.device_list_close = nothing;
     return t;
 }
 

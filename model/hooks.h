@@ -57,6 +57,13 @@ struct HookTable {
     void (*text_entry_complete)(const char *text);
     // True while a text entry is open (the connection upkeep asks).
     bool (*text_entry_is_open)(void);
+    // Device list (filled by the device-list view). The link calls these while
+    // searching, as consoles answer, and when a connection or demo mode ends
+    // the search.
+    void (*device_list_row_add)(int index, const char *name);  // a console was found
+    void (*device_list_highlight)(int row);                      // row is now the selection
+    void (*device_list_rows_clear)();                            // the list was emptied
+    void (*device_list_close)();                                 // delete the device-list layer
 };
 
 extern HookTable hooks;
