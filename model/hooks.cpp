@@ -2,9 +2,14 @@
 
 namespace {
 
+void no_screen_show(int, int) {}
+int no_screen_current_kind(void) { return 0; }
+
 HookTable hook_defaults()
 {
     HookTable t{};
+    t.screen_show = no_screen_show;
+    t.screen_current_kind = no_screen_current_kind;
     return t;
 }
 

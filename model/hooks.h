@@ -17,7 +17,13 @@
 struct HookTable {
     // Entries are grouped by the layer that fills them. Each comment says who
     // calls it and why.
-    int unused_;  // keeps the record non-empty until the first entry lands
+
+    // ---- filled by the screen manager -------------------------------------
+    // Shows a screen kind at a row (-1: keep the current row); the widget kit
+    // calls it to rebuild the current screen after a language change.
+    void (*screen_show)(int kind, int row);
+    // The kind of the screen shown now.
+    int (*screen_current_kind)(void);
 };
 
 extern HookTable hooks;

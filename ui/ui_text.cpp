@@ -1,0 +1,45 @@
+// Value texts.
+#include "ui/ui_text.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+void format_tenths(char *buf, size_t size, int d, const char *unit)
+{
+    int a = d < 0 ? -d : d;
+    snprintf(buf, size, "%s%d.%d%s", d < 0 ? "-" : "", a / 10, a % 10, unit);
+}
+
+}  // namespace
+
+void format_level_db(char *buf, size_t size, uint16_t level)
+{
+    if (level == 0) {
+        snprintf(buf, size, "%s", UI_TEXT_MINUS_INF);
+        return;
+    }
+    format_tenths(buf, size, (int)level - 1200, "dB");
+}
+
+void format_gain_tenths(char *buf, size_t size, uint16_t value)
+{
+    int v = value & 0x3FFF;
+    if (v == 0) {
+        snprintf(buf, size, "%s", UI_TEXT_MINUS_INF);
+        return;
+    }
+    format_tenths(buf, size, v - 1200, "");
+}
+
+void text_trim_zeros(char *text)
+{
+    if (!text) return;
+    char *point = strchr(text, '.');
+    if (!point) return;
+    size_t n = strlen(text);
+    while (n > (size_t)(point - text) + 1 && text[n - 1] == '0') n--;
+    if (n == (size_t)(point - text) + 1) n--;  // nothing left after the point
+    text[n] = '\0';
+}
