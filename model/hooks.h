@@ -24,6 +24,13 @@ struct HookTable {
     void (*screen_show)(int kind, int row);
     // The kind of the screen shown now.
     int (*screen_current_kind)(void);
+
+    // ---- filled by the processing editors ---------------------------------
+    // The EQ editor's selected value button: its value type (0 band
+    // frequency, 1 HP, 2 LP, 3 gain, 4 Q) and whether its band is a shelf.
+    // Read by the EQ value law of the editors' value fader. Default: band
+    // frequency, no shelf.
+    void (*eq_selected_value)(int *type, bool *shelf);
 };
 
 extern HookTable hooks;
