@@ -16,6 +16,11 @@ bool no_text_entry_is_open(void) { return false; }
 void no_row_add(int, const char *) {}
 void no_row(int) {}
 void nothing() {}
+void no_eq_selected_value(int *type, bool *shelf)
+{
+    *type = 0;
+    *shelf = false;
+}
 
 HookTable hook_defaults()
 {
@@ -36,6 +41,7 @@ HookTable hook_defaults()
     t.device_list_highlight = no_row;
     t.device_list_rows_clear = nothing;
     t.device_list_close = nothing;
+    t.eq_selected_value = no_eq_selected_value;
     return t;
 }
 

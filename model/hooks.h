@@ -64,6 +64,12 @@ struct HookTable {
     void (*device_list_highlight)(int row);                      // row is now the selection
     void (*device_list_rows_clear)();                            // the list was emptied
     void (*device_list_close)();                                 // delete the device-list layer
+    // ---- filled by the processing editors ---------------------------------
+    // The EQ editor's selected value button: its value type (0 band
+    // frequency, 1 HP, 2 LP, 3 gain, 4 Q) and whether its band is a shelf.
+    // Read by the EQ value law of the editors' value fader. Default: band
+    // frequency, no shelf.
+    void (*eq_selected_value)(int *type, bool *shelf);
 };
 
 extern HookTable hooks;
