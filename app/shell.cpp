@@ -3,7 +3,9 @@
 #include "link/discovery.h"
 #include "link/link.h"
 #include "link/link_io.h"
+#include "ui/ui_lang.h"
 #include "platform/archive.h"
+#include "platform/files.h"
 #include "platform/archive_blob.h"
 #include "platform/canvas.h"
 #include "platform/log.h"
@@ -62,6 +64,12 @@ void io_out_line(const char *text)
 }
 
 bool io_trace_on() { return shell.trace && log_is_open(); }
+
+}  // namespace
+
+namespace {
+
+int lang_write(const char *text) { return lang_file_write(text) ? 0 : -1; }
 
 }  // namespace
 
@@ -124,6 +132,9 @@ int shell_run()
     const char *log_path = getenv("ZV_L");
     if (log_path && log_path[0]) log_open(log_path);
     shell.trace = getenv("ZV_LT") != nullptr;
+
+    // The language file beside the executable, for the widget kit.
+    lang_file_ops = LangFileOps{lang_file_read, lang_write};
 
     // 3. The embedded archive.
     archive_index(korve_archive_data, (size_t)korve_archive_size, &shell_archive);
