@@ -3,25 +3,21 @@
 // console's sources), and checks what comes back and what the console counts.
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sodium.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "tests/sim/sim_harness.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,155 +149,12 @@ Bytes siphash(const uint8_t key[16], const Bytes &in)
 
 // ------------------------------------------------------------ processes
 
-std::string test_dir;
+using Sim = SimConsole;
 
-void remove_test_dir()
-{
-    unlink((test_dir + "/link.key").c_str());
-    rmdir(test_dir.c_str());
-}
+const std::string &key_path() { return sim_key_path(); }
+std::string temp_dir() { return sim_temp_dir(); }
 
-std::string temp_dir()
-{
-    if (test_dir.empty()) {
-        char tmpl[] = "/tmp/korve-sim-test-XXXXXX";
-        const char *d = mkdtemp(tmpl);
-        if (d) {
-            test_dir = d;
-            atexit(remove_test_dir);
-        }
-    }
-    return test_dir;
-}
-
-int run(const std::vector<std::string> &argv)
-{
-    pid_t pid = fork();
-    if (pid == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        std::vector<char *> args;
-        for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// One key file for the whole run, made by the key generator.
-const std::string &key_path()
-{
-    static std::string path;
-    if (path.empty()) {
-        path = temp_dir() + "/link.key";
-        unlink(path.c_str());
-        EXPECT_EQ(run({KORVE_KEYGEN_BIN, path}), 0);
-    }
-    return path;
-}
-
-sockaddr_in loopback(const char *ip, int port)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons((uint16_t)port);
-    inet_pton(AF_INET, ip, &a.sin_addr);
-    return a;
-}
-
-// A running simulated console on 127.0.0.2 with ephemeral desk and control
-// ports, read from its "ready" line.
-class Sim {
-public:
-    explicit Sim(std::vector<std::string> extra = {})
-    {
-        int out[2];
-        if (pipe(out) != 0) return;
-        std::vector<std::string> argv = {KORVE_SIM_BIN, "--key", key_path(), "--port", "0", "--control", "0"};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            std::vector<char *> args;
-            for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        close(out[1]);
-        FILE *f = fdopen(out[0], "r");
-        char line[256] = {};
-        if (f && fgets(line, sizeof line, f)) {
-            unsigned dp = 0, cp = 0;
-            if (sscanf(line, "ready desk=127.0.0.2:%u control=127.0.0.1:%u", &dp, &cp) == 2) {
-                desk_port = (int)dp;
-                control_port = (int)cp;
-            }
-        }
-        if (f) fclose(f);
-        ctl_fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-    }
-    ~Sim()
-    {
-        if (control_port > 0) ctl("quit");
-        if (pid_ > 0) {
-            // A clean exit also means no sanitizer report in the sanitized build.
-            int status = -1;
-            for (int i = 0; i < 200; i++) {
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break;
-                }
-                usleep(10000);
-            }
-            if (pid_ > 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-                ADD_FAILURE() << "simulated console did not stop";
-            } else {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "simulated console exit " << status;
-            }
-        }
-        if (ctl_fd_ >= 0) close(ctl_fd_);
-    }
-
-    // One control command; returns the reply line without its newline.
-    std::string ctl(const std::string &cmd)
-    {
-        sockaddr_in to = loopback("127.0.0.1", control_port);
-        sendto(ctl_fd_, cmd.data(), cmd.size(), 0, (sockaddr *)&to, sizeof to);
-        pollfd p = {ctl_fd_, POLLIN, 0};
-        if (poll(&p, 1, 1000) != 1) return "timeout";
-        char buf[4096];
-        ssize_t n = recv(ctl_fd_, buf, sizeof buf, 0);
-        std::string r(buf, n > 0 ? (size_t)n : 0);
-        while (!r.empty() && r.back() == '\n') r.pop_back();
-        return r;
-    }
-
-    std::map<std::string, std::string> stats()
-    {
-        std::map<std::string, std::string> m;
-        std::istringstream in(ctl("stats"));
-        std::string word;
-        while (in >> word) {
-            size_t eq = word.find('=');
-            if (eq != std::string::npos) m[word.substr(0, eq)] = word.substr(eq + 1);
-        }
-        return m;
-    }
-
-    int desk_port = 0;
-    int control_port = 0;
-
-private:
-    pid_t pid_ = -1;
-    int ctl_fd_ = -1;
-};
+sockaddr_in loopback(const char *ip, int port) { return sim_loopback(ip, port); }
 
 // The program's side: one UDP socket, the link keys and the sequence.
 class Client {
