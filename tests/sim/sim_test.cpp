@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -359,6 +360,52 @@ TEST_F(SimTest, DiscoveryHandshakeAndKeyedTraffic)
     EXPECT_EQ(st["read_ids"], "62");
     EXPECT_EQ(st["writes"], "1");
     EXPECT_EQ(st["seq"], std::to_string(c.seq_));
+}
+
+// A whole read-out as the program paces it (requests of 60 ids, 16 in
+// flight), delayed so that the console sees every request of a window before
+// it answers: every value arrives, and held_max shows the window.
+TEST_F(SimTest, AnswersAWholeReadOut)
+{
+    Sim sim({"--delay", "50"});
+    Client c(sim.desk_port);
+    c.handshake(keys);
+    const unsigned total = 3630, window = 16;
+    std::vector<int> value(total, -1);
+    unsigned next = 0, in_flight = 0, requests = 0;
+    while (next < total || in_flight > 0) {
+        while (in_flight < window && next < total) {
+            Bytes ids;
+            unsigned n = std::min(60u, total - next);
+            for (unsigned id = next; id < next + n; id++) {
+                ids.push_back((uint8_t)(id >> 8));
+                ids.push_back((uint8_t)id);
+            }
+            c.send(6, ids);
+            next += n;
+            in_flight++;
+            requests++;
+        }
+        Bytes d = c.recv();
+        ASSERT_FALSE(d.empty()) << "reply missing, next id " << next;
+        for (const Bytes &f : frames_of(d)) {
+            ASSERT_EQ(f[2], 6);
+            for (size_t at = 3; at + 4 <= f.size() - 2; at += 4) {
+                unsigned id = be16(f, at);
+                ASSERT_LT(id, total);
+                value[id] = (int)be16(f, at + 2);
+            }
+        }
+        in_flight--;
+    }
+    EXPECT_EQ(requests, 61u);
+    for (unsigned id = 0; id < total; id++)
+        ASSERT_EQ(value[id], id == 3302 ? 0 : hash_pattern(id)) << "id " << id;
+    auto st = sim.stats();
+    EXPECT_EQ(st["readout_reqs"], "61");
+    EXPECT_EQ(st["read_ids"], "3630");
+    EXPECT_EQ(st["held_max"], "16");
+    EXPECT_EQ(st["bad_tag"], "0");
 }
 
 // Every way a keyed frame can be wrong is refused and counted, and the link
