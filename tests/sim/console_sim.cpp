@@ -1216,9 +1216,9 @@ std::string command(const std::string &line_in)
 
 // ---------------------------------------------------------------- start-up
 
-int usage()
+int usage(FILE *to = stderr, int code = 2)
 {
-    fprintf(stderr,
+    fprintf(to,
             "usage: korve-console-sim [--key FILE] [--port N] [--addr A] [--name TEXT]\n"
             "  [--device-code N] [--control PORT] [--stdin] [--pattern hash|id|zero]\n"
             "  [--values FILE] [--set ID=VALUE]... [--text KEY=VALUE]... [--open]\n"
@@ -1226,7 +1226,7 @@ int usage()
             "  [--meter-kind 3|6] [--no-echo] [--silence on|off|after-auth] [--loss N]\n"
             "  [--delay MS] [--name-gap SLOT]... [--log FILE]\n"
             "see tests/sim/README.md\n");
-    return 2;
+    return code;
 }
 
 int bind_udp(const char *ip, int port, sockaddr_in *bound)
@@ -1276,7 +1276,8 @@ int parse_args(int argc, char **argv)
         };
         std::string v;
         long n;
-        if (arg == "--stdin") o.control_stdin = true;
+        if (arg == "--help" || arg == "-h") return usage(stdout, 3);
+        else if (arg == "--stdin") o.control_stdin = true;
         else if (arg == "--open") o.open = true;
         else if (arg == "--no-confirm") o.no_confirm = true;
         else if (arg == "--no-meter-ack") o.meter_ack = false;
@@ -1396,7 +1397,7 @@ int main(int argc, char **argv)
     memset(sim->ignored_kind, 0, sizeof sim->ignored_kind);
     sim->st = Stats{};
     int rc = parse_args(argc, argv);
-    if (rc != 0) return rc;
+    if (rc != 0) return rc == 3 ? 0 : rc;  // 3: help was asked for
 
     char err[256];
     sim->have_keys = false;
