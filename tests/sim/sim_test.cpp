@@ -252,8 +252,8 @@ public:
         return frame(162, p);
     }
 
-    // Answers a confirmation with the proof and derives the link keys.
-    void confirm(const TestKeys &k, const Bytes &conf, bool spoil)
+    // Answers a confirmation with its proof only (a repeated nonce).
+    void prove(const TestKeys &k, const Bytes &conf, bool spoil)
     {
         Bytes in(conf.begin() + 4, conf.begin() + 28);
         Bytes proof = siphash(k.proof, in);
@@ -261,6 +261,12 @@ public:
         Bytes p = {2};
         p.insert(p.end(), proof.begin(), proof.end());
         send_raw(frame(167, p));
+    }
+
+    // Answers a confirmation with the proof and derives new link keys.
+    void confirm(const TestKeys &k, const Bytes &conf, bool spoil)
+    {
+        prove(k, conf, spoil);
         Bytes d = {1};
         d.insert(d.end(), a_, a_ + 16);
         d.insert(d.end(), b_, b_ + 16);
@@ -406,6 +412,39 @@ TEST_F(SimTest, AnswersAWholeReadOut)
     EXPECT_EQ(st["read_ids"], "3630");
     EXPECT_EQ(st["held_max"], "16");
     EXPECT_EQ(st["bad_tag"], "0");
+}
+
+// A new nonce re-keys both sides and restarts the sequence; a repeated nonce
+// is only answered with a proof, and keys and sequence stay.
+TEST_F(SimTest, ReconfirmationRekeysOnlyOnANewNonce)
+{
+    Sim sim;
+    Client c(sim.desk_port);
+    c.handshake(keys);
+    c.send(6, be16_list({1}));
+    c.send(6, be16_list({2}));
+    ASSERT_FALSE(c.recv_kind(6).empty());
+    ASSERT_FALSE(c.recv_kind(6).empty());
+
+    ASSERT_EQ(sim.ctl("confirm new"), "ok");
+    Bytes conf = c.recv_kind(167);
+    ASSERT_EQ(conf.size(), 30u);
+    c.confirm(keys, conf, false);
+    c.send(6, be16_list({3}));
+    EXPECT_EQ(be16(c.recv_kind(6), 3), 3u);
+    EXPECT_EQ(sim.stats()["seq"], "1");
+
+    ASSERT_EQ(sim.ctl("confirm same"), "ok");
+    conf = c.recv_kind(167);
+    ASSERT_EQ(conf.size(), 30u);
+    c.prove(keys, conf, false);
+    c.send(6, be16_list({4}));
+    EXPECT_EQ(be16(c.recv_kind(6), 3), 4u);
+    auto st = sim.stats();
+    EXPECT_EQ(st["seq"], "2");
+    EXPECT_EQ(st["proof_ok"], "3");
+    EXPECT_EQ(st["bad_tag"], "0");
+    EXPECT_EQ(st["bad_seq"], "0");
 }
 
 // Every way a keyed frame can be wrong is refused and counted, and the link
