@@ -111,7 +111,7 @@ struct Stats {
     unsigned long discovery, hello, auth_ok, auth_bad, proof_ok, proof_bad;
     unsigned long reads, read_ids, readout_reqs, held, held_max;
     unsigned long writes, writes_ignored, echo37_ok, echo37_bad;
-    unsigned long names, names_set, queries, commands, subs, acks, meter_frames, other;
+    unsigned long names, names_set, queries, commands, subs, acks, meter_frames, other, ignored;
 };
 
 // Fields are in the order the table below lists them for `stats`.
@@ -137,7 +137,7 @@ const StatField stat_fields[] = {
     {"names_set", &Stats::names_set}, {"queries", &Stats::queries},
     {"commands", &Stats::commands}, {"subs", &Stats::subs},
     {"acks", &Stats::acks}, {"meter_frames", &Stats::meter_frames},
-    {"other", &Stats::other},
+    {"other", &Stats::other}, {"ignored", &Stats::ignored},
 };
 
 struct MeterList {
@@ -779,7 +779,10 @@ void handle_frame(const uint8_t *f, size_t size)
     const uint8_t *p = f + 3;
     size_t n = size - SIM_FRAME_MIN;
     uint8_t kind = f[2];
-    if (sim->ignored_kind[kind]) return;
+    if (sim->ignored_kind[kind]) {
+        sim->st.ignored++;
+        return;
+    }
     switch (kind) {
     case SIM_K_READ: handle_read(p, n); break;
     case SIM_K_WRITE: handle_write(p, n); break;

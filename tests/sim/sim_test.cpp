@@ -635,6 +635,11 @@ TEST_F(SimTest, ControlPushesLossSilenceAndDelay)
     c.send(6, be16_list({9}));
     EXPECT_TRUE(c.recv(150).empty());
     ASSERT_EQ(sim.ctl("silence off"), "ok");
+    ASSERT_EQ(sim.ctl("ignore 6 on"), "ok");
+    c.send(6, be16_list({9}));
+    EXPECT_TRUE(c.recv(150).empty());
+    EXPECT_EQ(sim.stats()["ignored"], "1");
+    ASSERT_EQ(sim.ctl("ignore 6 off"), "ok");
 
     ASSERT_EQ(sim.ctl("delay 120"), "ok");
     timespec t0, t1;
