@@ -2,9 +2,12 @@
 // font then all symbols, so the rasterised fonts can be looked at.
 //
 //   korve_fontsheet OUT.png [PX ZOOM]
+//   korve_fontsheet OUT.png --ft FACE.ttf
 //
 // With PX and ZOOM only that font is shown, magnified ZOOM times with
-// square pixels, to judge small sizes.
+// square pixels, to judge small sizes. With --ft the face is loaded into
+// memory and shown through the FreeType binding at the interface's ten
+// sizes, with the 20 px built-in as fallback for the symbols.
 #include "toolkit/lvgl.h"
 
 #include <cairo.h>
@@ -25,7 +28,8 @@ int draw_glyph(cairo_t *cr, const lv_font_t *font, uint32_t letter, int x, int y
 {
     lv_font_glyph_dsc_t g;
     if (!lv_font_get_glyph_dsc(font, &g, letter, 0)) return g.adv_w;
-    const uint8_t *bm = lv_font_get_glyph_bitmap(font, letter);
+    // The bitmap comes from the font that really has the glyph (a fallback).
+    const uint8_t *bm = lv_font_get_glyph_bitmap(g.resolved_font, letter);
     if (!bm || g.box_w == 0 || g.box_h == 0) return g.adv_w;
     int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, g.box_w);
     std::vector<uint8_t> mask((size_t)stride * g.box_h);
@@ -71,16 +75,46 @@ const uint32_t SYMBOLS[] = {
 int main(int argc, char **argv)
 {
     if (argc != 2 && argc != 4) {
-        fprintf(stderr, "usage: korve_fontsheet OUT.png [PX ZOOM]\n");
+        fprintf(stderr, "usage: korve_fontsheet OUT.png [PX ZOOM | --ft FACE.ttf]\n");
         return 2;
     }
-    int only_px = argc == 4 ? atoi(argv[2]) : 0;
-    int zoom = argc == 4 ? atoi(argv[3]) : 1;
+    bool ft = argc == 4 && strcmp(argv[2], "--ft") == 0;
+    int only_px = argc == 4 && !ft ? atoi(argv[2]) : 0;
+    int zoom = argc == 4 && !ft ? atoi(argv[3]) : 1;
     if (zoom < 1 || zoom > 16) zoom = 1;
     std::vector<const lv_font_t *> fonts;
-    for (const lv_font_t *f : FONTS) {
-        if (!only_px || f == FONTS[only_px == 14 ? 0 : only_px == 16 ? 1 : only_px == 20 ? 2 : only_px == 24 ? 3 : 4])
-            fonts.push_back(f);
+    std::vector<uint8_t> face;
+    std::vector<lv_font_t *> ft_fonts;
+    if (ft) {
+        FILE *in = fopen(argv[3], "rb");
+        if (!in) {
+            fprintf(stderr, "korve_fontsheet: cannot read %s\n", argv[3]);
+            return 1;
+        }
+        uint8_t buf[65536];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, in)) > 0) face.insert(face.end(), buf, buf + n);
+        fclose(in);
+        lv_freetype_init(10, 10, 262144);
+        for (uint16_t px : {8, 10, 12, 14, 16, 20, 22, 24, 30, 32}) {
+            lv_ft_info_t info{};
+            info.name = argv[3];
+            info.mem = face.data();
+            info.mem_size = face.size();
+            info.weight = px;
+            if (!lv_ft_font_init(&info)) {
+                fprintf(stderr, "korve_fontsheet: face refused at %d px\n", px);
+                return 1;
+            }
+            info.font->fallback = &lv_font_builtin_20;
+            ft_fonts.push_back(info.font);
+            fonts.push_back(info.font);
+        }
+    } else {
+        for (const lv_font_t *f : FONTS) {
+            if (!only_px || f == FONTS[only_px == 14 ? 0 : only_px == 16 ? 1 : only_px == 20 ? 2 : only_px == 24 ? 3 : 4])
+                fonts.push_back(f);
+        }
     }
     const int W = 1500 / zoom;
     int H = 10;
@@ -124,6 +158,8 @@ int main(int argc, char **argv)
     }
     cairo_status_t st = cairo_surface_write_to_png(out, argv[1]);
     cairo_surface_destroy(out);
+    for (lv_font_t *f : ft_fonts) lv_ft_font_destroy(f);
+    if (ft) lv_freetype_destroy();
     if (st != CAIRO_STATUS_SUCCESS) {
         fprintf(stderr, "korve_fontsheet: cannot write %s\n", argv[1]);
         return 1;
