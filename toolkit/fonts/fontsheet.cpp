@@ -118,7 +118,8 @@ int main(int argc, char **argv)
     }
     const int W = 1500 / zoom;
     int H = 10;
-    for (const lv_font_t *f : fonts) H += 4 * f->line_height + 16;
+    const int rows = zoom > 1 ? 7 : 4;  // narrower sheets wrap the symbols more
+    for (const lv_font_t *f : fonts) H += rows * f->line_height + 16;
     cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
     cairo_t *cr = cairo_create(s);
     cairo_set_source_rgb(cr, 0.13, 0.14, 0.16);
@@ -142,7 +143,7 @@ int main(int argc, char **argv)
             }
             x += draw_glyph(cr, f, c, x, y + row * f->line_height) + f->line_height / 3;
         }
-        y += 4 * f->line_height + 16;
+        y += rows * f->line_height + 16;
     }
     cairo_destroy(cr);
     cairo_surface_t *out = s;
