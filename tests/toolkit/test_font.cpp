@@ -193,6 +193,22 @@ TEST(FontBuiltin, SymbolMacrosAreSingleGlyphsOfTheFonts)
     EXPECT_EQ(single_code_point(LV_SYMBOL_BULLET), 0x2022u);
 }
 
+TEST(FontBuiltin, KerningTightensKnownPairsOnly)
+{
+    for (const BuiltinCase &c : BUILTINS) {
+        SCOPED_TRACE(c.px);
+        const lv_font_builtin_dsc_t *d = (const lv_font_builtin_dsc_t *)c.font->dsc;
+        ASSERT_GT(d->kern_count, 100u);
+        for (uint32_t i = 0; i + 1 < d->kern_count; i++) EXPECT_LT(d->kerns[i].pair, d->kerns[i + 1].pair);
+        uint16_t t_alone = lv_font_get_glyph_width(c.font, 'T', 0);
+        EXPECT_LT(lv_font_get_glyph_width(c.font, 'T', 'o'), t_alone);
+        EXPECT_LE(lv_font_get_glyph_width(c.font, 'A', 'V'), lv_font_get_glyph_width(c.font, 'A', 0));
+        EXPECT_EQ(lv_font_get_glyph_width(c.font, 'H', 'H'), lv_font_get_glyph_width(c.font, 'H', 0));  // no such pair
+        EXPECT_EQ(lv_font_get_glyph_width(c.font, 'T', 0xF00C), t_alone);
+        EXPECT_EQ(lv_font_get_glyph_width(c.font, 0xF00C, 'o'), lv_font_get_glyph_width(c.font, 0xF00C, 0));
+    }
+}
+
 TEST(FontBuiltin, AbsentGlyphGivesAPlaceholderAndUsesTheFallback)
 {
     lv_font_glyph_dsc_t g;

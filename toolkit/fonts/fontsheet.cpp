@@ -24,10 +24,10 @@ const lv_font_t *const FONTS[] = {&lv_font_builtin_14, &lv_font_builtin_16, &lv_
                                   &lv_font_builtin_24, &lv_font_builtin_36};
 
 // Draws letter with its pen at x on the line whose top is y; returns the advance.
-int draw_glyph(cairo_t *cr, const lv_font_t *font, uint32_t letter, int x, int y)
+int draw_glyph(cairo_t *cr, const lv_font_t *font, uint32_t letter, uint32_t next, int x, int y)
 {
     lv_font_glyph_dsc_t g;
-    if (!lv_font_get_glyph_dsc(font, &g, letter, 0)) return g.adv_w;
+    if (!lv_font_get_glyph_dsc(font, &g, letter, next)) return g.adv_w;
     // The bitmap comes from the font that really has the glyph (a fallback).
     const uint8_t *bm = lv_font_get_glyph_bitmap(g.resolved_font, letter);
     if (!bm || g.box_w == 0 || g.box_h == 0) return g.adv_w;
@@ -42,22 +42,35 @@ int draw_glyph(cairo_t *cr, const lv_font_t *font, uint32_t letter, int x, int y
     return g.adv_w;
 }
 
+// The next code point of UTF-8 text at *p (0 at the end), stepping past it.
+uint32_t next_code_point(const uint8_t **pp)
+{
+    const uint8_t *p = *pp;
+    uint32_t c = *p;
+    if (!c) return 0;
+    p++;
+    if (c >= 0xF0) {
+        c = (c & 0x07) << 18 | (p[0] & 0x3F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+        p += 3;
+    } else if (c >= 0xE0) {
+        c = (c & 0x0F) << 12 | (p[0] & 0x3F) << 6 | (p[1] & 0x3F);
+        p += 2;
+    } else if (c >= 0xC0) {
+        c = (c & 0x1F) << 6 | (p[0] & 0x3F);
+        p += 1;
+    }
+    *pp = p;
+    return c;
+}
+
 int draw_text(cairo_t *cr, const lv_font_t *font, const char *utf8, int x, int y)
 {
     const uint8_t *p = (const uint8_t *)utf8;
-    while (*p) {
-        uint32_t c = *p++;
-        if (c >= 0xF0) {
-            c = (c & 0x07) << 18 | (p[0] & 0x3F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-            p += 3;
-        } else if (c >= 0xE0) {
-            c = (c & 0x0F) << 12 | (p[0] & 0x3F) << 6 | (p[1] & 0x3F);
-            p += 2;
-        } else if (c >= 0xC0) {
-            c = (c & 0x1F) << 6 | (p[0] & 0x3F);
-            p += 1;
-        }
-        x += draw_glyph(cr, font, c, x, y);
+    uint32_t c = next_code_point(&p);
+    while (c) {
+        uint32_t next = next_code_point(&p);
+        x += draw_glyph(cr, font, c, next, x, y);
+        c = next;
     }
     return x;
 }
@@ -132,7 +145,7 @@ int main(int argc, char **argv)
         cairo_rectangle(cr, 0, y + 2 * f->line_height, W, 2 * f->line_height);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 0.96, 0.97, 0.98);
-        draw_text(cr, f, "Hamburg 0123456789 -12.5 dB ∞ Ê ç ã í õ × ± ° µ ≤ ≥ − → … “Quote” ÀÅÉÖÜ gjpqy", 6, y);
+        draw_text(cr, f, "Tolerance AVATAR Type LT Wave -12.5 dB ∞ Ê ç ã í õ × ± ° µ ≤ ≥ − → … “Quote” gjpqy", 6, y);
         draw_text(cr, f, "The quick brown fox jumps over the lazy dog. !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", 6,
                   y + f->line_height);
         int x = 6, row = 2;
@@ -141,7 +154,7 @@ int main(int argc, char **argv)
                 x = 6;
                 row++;
             }
-            x += draw_glyph(cr, f, c, x, y + row * f->line_height) + f->line_height / 3;
+            x += draw_glyph(cr, f, c, 0, x, y + row * f->line_height) + f->line_height / 3;
         }
         y += rows * f->line_height + 16;
     }
