@@ -18,19 +18,19 @@ struct HookTable {
     // Entries are grouped by the layer that fills them. Each comment says who
     // calls it and why.
 
-    // ---- filled by the screen manager -------------------------------------
-    // Shows a screen kind at a row (-1: keep the current row); the widget kit
-    // calls it to rebuild the current screen after a language change.
-    void (*screen_show)(int kind, int row);
-    // The kind of the screen shown now.
-    int (*screen_current_kind)(void);
-
-    // ---- filled by the text entry (on its first open) ---------------------
-    // The shell's native box calls it on Enter (the box's text) and Escape
-    // (NULL).
+    // Filled by the widget kit's text entry. The shell's native text box
+    // calls it when Enter (text) or Escape (nullptr) ends the typing.
     void (*text_entry_complete)(const char *text);
-    // True while a text entry is open (the connection upkeep asks).
+    // Filled by the widget kit's text entry: true while an entry is open (the
+    // connection upkeep asks).
     bool (*text_entry_is_open)(void);
+
+    // Filled by the screen manager. Shows a screen kind at a row (-1: keep
+    // the current row); the widget kit calls it to rebuild the current
+    // screen after a language change.
+    void (*screen_show)(int kind, int row);
+    // Filled by the screen manager: the kind of the screen shown now.
+    int (*screen_current_kind)(void);
 };
 
 extern HookTable hooks;

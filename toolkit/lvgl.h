@@ -4,5 +4,6 @@
 
 #include "toolkit/lv_types.h"
 #include "toolkit/lv_font.h"
+#include "toolkit/lv_symbol_def.h"
 #include "toolkit/lv_fs.h"
 #include "toolkit/lv_img_decoder.h"
