@@ -16,6 +16,8 @@ void no_eq_selected_value(int *type, bool *shelf)
     *type = 0;
     *shelf = false;
 }
+void no_text_entry_complete(const char *) {}
+bool no_text_entry_is_open(void) { return false; }
 
 HookTable hook_defaults()
 {
@@ -31,6 +33,8 @@ HookTable hook_defaults()
     t.media_status_parse = no_payload;
     t.screen_current_kind = no_screen_current_kind;
     t.eq_selected_value = no_eq_selected_value;
+    t.text_entry_complete = no_text_entry_complete;
+    t.text_entry_is_open = no_text_entry_is_open;
     return t;
 }
 

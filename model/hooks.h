@@ -60,6 +60,13 @@ struct HookTable {
     void (*lock_state_apply)(uint16_t value);
     // Called by the dispatcher with the payload of every media status.
     void (*media_status_parse)(const uint8_t *payload, size_t length);
+
+    // ---- filled by the text entry (on its first open) ---------------------
+    // The shell's native box calls it on Enter (the box's text) and Escape
+    // (NULL).
+    void (*text_entry_complete)(const char *text);
+    // True while a text entry is open (the connection upkeep asks).
+    bool (*text_entry_is_open)(void);
 };
 
 extern HookTable hooks;

@@ -43,3 +43,24 @@ void text_trim_zeros(char *text)
     if (n == (size_t)(point - text) + 1) n--;  // nothing left after the point
     text[n] = '\0';
 }
+
+size_t text_utf8_fit(const char *text, size_t max_bytes)
+{
+    if (!text) return 0;
+    size_t n = 0;
+    while (n < max_bytes && text[n]) n++;
+    if (text[n] == '\0' || n == 0) return n;  // all of it fits
+    // text[n] is the first byte left out: step back over continuation bytes
+    // so that a character is never split.
+    size_t cut = n;
+    while (cut > 0 && ((unsigned char)text[cut] & 0xC0) == 0x80) cut--;
+    return cut;
+}
+
+void text_copy_utf8(char *dst, size_t size, const char *src)
+{
+    if (size == 0) return;
+    size_t n = text_utf8_fit(src, size - 1);
+    if (n) memcpy(dst, src, n);
+    dst[n] = '\0';
+}

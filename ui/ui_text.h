@@ -19,3 +19,11 @@ void format_gain_tenths(char *buf, size_t size, uint16_t value);
 // Drops trailing "0" characters after a ".", and the point when nothing is
 // left after it; a text without a point is left alone. In place.
 void text_trim_zeros(char *text);
+
+// Length in bytes of the longest prefix of text that ends on a whole UTF-8
+// character and is at most max_bytes long (a cut never splits a character).
+size_t text_utf8_fit(const char *text, size_t max_bytes);
+
+// Copies at most size - 1 bytes of src, cut at a character boundary, and
+// terminates dst (when size > 0). NULL copies as the empty text.
+void text_copy_utf8(char *dst, size_t size, const char *src);

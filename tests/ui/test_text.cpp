@@ -61,3 +61,30 @@ TEST(ValueText, TrimZeros)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ValueText, Utf8Cut)
+{
+    // "ã" and "é" are two bytes, "∞" three.
+    const struct {
+        const char *in;
+        size_t max;
+        size_t fit;
+    } cases[] = {
+        {"abcdef", 4, 4},  {"abc", 4, 3},       {"abcd", 4, 4},       {"", 4, 0},
+        {"abã", 3, 2},     {"abã", 4, 4},       {"ab∞", 3, 2},        {"ab∞", 4, 2},
+        {"ab∞", 5, 5},     {"ab∞c", 5, 5},      {"ãé", 1, 0},         {"ãé", 3, 2},
+        {"abc", 0, 0},
+    };
+    for (const auto &c : cases) EXPECT_EQ(text_utf8_fit(c.in, c.max), c.fit) << c.in << " max " << c.max;
+    EXPECT_EQ(text_utf8_fit(nullptr, 5), 0u);
+
+    char buf[5];
+    text_copy_utf8(buf, sizeof buf, "São Paulo");  // S, ã (2), o fit in 4
+    EXPECT_STREQ(buf, "São");
+    text_copy_utf8(buf, sizeof buf, nullptr);
+    EXPECT_STREQ(buf, "");
+}
+
+}  // namespace
