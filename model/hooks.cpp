@@ -19,6 +19,9 @@ void no_eq_selected_value(int *type, bool *shelf)
 void no_text_entry_complete(const char *) {}
 bool no_text_entry_is_open(void) { return false; }
 
+uint16_t no_dyn_pos_to_param(float) { return 0; }
+float no_dyn_param_to_pos(uint16_t) { return 0.0f; }
+
 HookTable hook_defaults()
 {
     HookTable t{};
@@ -33,6 +36,8 @@ HookTable hook_defaults()
     t.media_status_parse = no_payload;
     t.screen_current_kind = no_screen_current_kind;
     t.eq_selected_value = no_eq_selected_value;
+    t.dyn_knob_pos_to_param = no_dyn_pos_to_param;
+    t.dyn_knob_param_to_pos = no_dyn_param_to_pos;
     t.text_entry_complete = no_text_entry_complete;
     t.text_entry_is_open = no_text_entry_is_open;
     return t;
