@@ -2,10 +2,9 @@
 
 #include "link/discovery.h"
 #include "link/link.h"
-#include "link/link_io.h"
-#include "ui/ui_lang.h"
+#include "link/session.h"
+#include "model/hooks.h"
 #include "platform/archive.h"
-#include "platform/files.h"
 #include "platform/archive_blob.h"
 #include "platform/canvas.h"
 #include "platform/log.h"
@@ -25,62 +24,58 @@ const char *const SHELL_TITLE = "KORVE";
 int no_gui_start(Canvas *) { return 0; }
 void no_step() {}
 void no_canvas_step(Canvas *) {}
-void no_datagram(const uint8_t *, int, uint32_t, uint16_t) {}
-void no_link_idle(uint32_t) {}
+void link_datagram(const uint8_t *data, int length, uint32_t from_addr, uint16_t from_port)
+{
+    link_on_datagram(data, (size_t)length, from_addr, from_port, tick_ms());
+}
+
+void link_idle(uint32_t now_ms)
+{
+    link_loop_pass(now_ms, shell.auto_mode, shell.start_ms);
+}
 bool no_automation(uint32_t) { return true; }
 
 }  // namespace
 
 ShellSteps shell_steps = {
     no_gui_start, no_step, no_step, no_canvas_step, no_step, no_step,
-    no_step, send_discovery_broadcast, no_datagram, no_link_idle, no_automation,
+    no_step, send_discovery_broadcast, link_datagram, link_idle, no_automation,
 };
 
 // ---- the link's window on the host ------------------------------------------
 
 namespace {
 
-int io_send_to(uint32_t ip, uint16_t port, const uint8_t *bytes, int length)
+int transport_send(void *, uint32_t ipv4, uint16_t port, const uint8_t *data, size_t length)
 {
-    return sys.udp_send(shell.sock, ip, port, bytes, length) < 0 ? -1 : length;
+    if (length > 0x7FFFFFFF) return -1;
+    return sys.udp_send(shell.sock, ipv4, port, data, (int)length) == (int)length ? 0 : -1;
 }
 
-int io_if_list(LinkIfAddr *out, int capacity)
+int interfaces(uint32_t *addr, uint32_t *mask, int capacity)
 {
     SysIfAddr ifs[64];
     int n = sys.if_list(ifs, capacity < 64 ? capacity : 64);
-    for (int i = 0; i < n; i++) out[i] = LinkIfAddr{ifs[i].addr, ifs[i].mask};
-    return n < 0 ? -1 : n;
+    for (int i = 0; i < n; i++) {
+        addr[i] = ifs[i].addr;
+        mask[i] = ifs[i].mask;
+    }
+    return n;
 }
 
-uint32_t io_tick_ms() { return tick_ms(); }
-void io_log_line(const char *text) { log_line("%s", text); }
-
-void io_out_line(const char *text)
-{
-    fputs(text, stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
-}
-
-bool io_trace_on() { return shell.trace && log_is_open(); }
-
-}  // namespace
-
-namespace {
-
-int lang_write(const char *text) { return lang_file_write(text) ? 0 : -1; }
+bool trace_enabled() { return shell.trace && log_is_open(); }
+bool visible() { return window_is_visible(); }
 
 }  // namespace
 
 void shell_link_install()
 {
-    link_io.send_to = io_send_to;
-    link_io.if_list = io_if_list;
-    link_io.tick_ms = io_tick_ms;
-    link_io.log_line = io_log_line;
-    link_io.out_line = io_out_line;
-    link_io.trace_on = io_trace_on;
+    hooks.log_line = log_line;
+    hooks.trace_enabled = trace_enabled;
+    hooks.ipv4_interfaces = interfaces;
+    hooks.window_is_visible = visible;
+    LinkTransport t{nullptr, transport_send};
+    link_transport_set(shell.sock >= 0 ? &t : nullptr);
     link_hooks_install();
 }
 
@@ -132,9 +127,6 @@ int shell_run()
     const char *log_path = getenv("ZV_L");
     if (log_path && log_path[0]) log_open(log_path);
     shell.trace = getenv("ZV_LT") != nullptr;
-
-    // The language file beside the executable, for the widget kit.
-    lang_file_ops = LangFileOps{lang_file_read, lang_write};
 
     // 3. The embedded archive.
     archive_index(korve_archive_data, (size_t)korve_archive_size, &shell_archive);
