@@ -53,8 +53,8 @@ struct ShellSteps {
 
 extern ShellSteps shell_steps;
 
-// Fills the link's host window (link_io) with the shell's socket, clock and
-// log, and the hook entries the link owns.
+// Hands the link the shell's socket, log, trace flag and interface table,
+// and installs the hook entries the link owns.
 void shell_link_install();
 
 // The whole run: start-up, the loop, the end. The process exit code.
