@@ -20,7 +20,7 @@ int fake_recv(int, void *buf, int size, uint32_t *from_addr, uint16_t *from_port
     std::vector<uint8_t> d = waiting.front();
     waiting.erase(waiting.begin());
     int n = (int)d.size() < size ? (int)d.size() : size;
-    memcpy(buf, d.data(), (size_t)n);
+    if (n > 0) memcpy(buf, d.data(), (size_t)n);
     *from_addr = 0x7F000002;
     *from_port = 8086;
     return n;
