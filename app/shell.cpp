@@ -2,7 +2,8 @@
 
 #include "link/discovery.h"
 #include "link/link.h"
-#include "link/link_io.h"
+#include "link/session.h"
+#include "model/hooks.h"
 #include "platform/archive.h"
 #include "platform/archive_blob.h"
 #include "platform/canvas.h"
@@ -10,6 +11,7 @@
 #include "platform/sys.h"
 #include "platform/window.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,41 +40,56 @@ ShellSteps shell_steps = {
 
 namespace {
 
-int io_send_to(uint32_t ip, uint16_t port, const uint8_t *bytes, int length)
+int io_send_to(void *, uint32_t ip, uint16_t port, const uint8_t *bytes, size_t length)
 {
-    return sys.udp_send(shell.sock, ip, port, bytes, length) < 0 ? -1 : length;
+    return sys.udp_send(shell.sock, ip, port, bytes, (int)length) < 0 ? -1 : 0;
 }
 
-int io_if_list(LinkIfAddr *out, int capacity)
+int io_interfaces(uint32_t *addr, uint32_t *mask, int capacity)
 {
     SysIfAddr ifs[64];
     int n = sys.if_list(ifs, capacity < 64 ? capacity : 64);
-    for (int i = 0; i < n; i++) out[i] = LinkIfAddr{ifs[i].addr, ifs[i].mask};
+    for (int i = 0; i < n; i++) {
+        addr[i] = ifs[i].addr;
+        mask[i] = ifs[i].mask;
+    }
     return n < 0 ? -1 : n;
 }
 
-uint32_t io_tick_ms() { return tick_ms(); }
-void io_log_line(const char *text) { log_line("%s", text); }
-
-void io_out_line(const char *text)
+void io_log_line(const char *format, ...)
 {
-    fputs(text, stdout);
-    fputc('\n', stdout);
-    fflush(stdout);
+    char line[4096];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(line, sizeof line, format, ap);
+    va_end(ap);
+    log_line("%s", line);
 }
 
 bool io_trace_on() { return shell.trace && log_is_open(); }
+
+void io_datagram(const uint8_t *data, int length, uint32_t from_addr, uint16_t from_port)
+{
+    if (length > 0) link_on_datagram(data, (size_t)length, from_addr, from_port, tick_ms());
+}
+
+void io_link_idle(uint32_t now_ms)
+{
+    link_loop_pass(now_ms, shell.auto_mode, shell.start_ms);
+    shell.datagrams = link_datagram_count();
+}
 
 }  // namespace
 
 void shell_link_install()
 {
-    link_io.send_to = io_send_to;
-    link_io.if_list = io_if_list;
-    link_io.tick_ms = io_tick_ms;
-    link_io.log_line = io_log_line;
-    link_io.out_line = io_out_line;
-    link_io.trace_on = io_trace_on;
+    static const LinkTransport transport = {nullptr, io_send_to};
+    link_transport_set(shell.sock >= 0 ? &transport : nullptr);
+    hooks.log_line = io_log_line;
+    hooks.trace_enabled = io_trace_on;
+    hooks.ipv4_interfaces = io_interfaces;
+    shell_steps.datagram = io_datagram;
+    shell_steps.link_idle = io_link_idle;
     link_hooks_install();
 }
 

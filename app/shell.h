@@ -53,8 +53,9 @@ struct ShellSteps {
 
 extern ShellSteps shell_steps;
 
-// Fills the link's host window (link_io) with the shell's socket, clock and
-// log, and the hook entries the link owns.
+// Gives the link the shell's socket (its transport), log, trace flag and
+// interface table, routes received datagrams and the idle pass to the link,
+// and fills the hook entries the link owns.
 void shell_link_install();
 
 // The whole run: start-up, the loop, the end. The process exit code.
