@@ -1,5 +1,8 @@
 #include "app/shell.h"
 
+#include "link/discovery.h"
+#include "link/link.h"
+#include "link/link_io.h"
 #include "platform/archive.h"
 #include "platform/archive_blob.h"
 #include "platform/canvas.h"
@@ -28,8 +31,50 @@ bool no_automation(uint32_t) { return true; }
 
 ShellSteps shell_steps = {
     no_gui_start, no_step, no_step, no_canvas_step, no_step, no_step,
-    no_step, no_step, no_datagram, no_link_idle, no_automation,
+    no_step, send_discovery_broadcast, no_datagram, no_link_idle, no_automation,
 };
+
+// ---- the link's window on the host ------------------------------------------
+
+namespace {
+
+int io_send_to(uint32_t ip, uint16_t port, const uint8_t *bytes, int length)
+{
+    return sys.udp_send(shell.sock, ip, port, bytes, length) < 0 ? -1 : length;
+}
+
+int io_if_list(LinkIfAddr *out, int capacity)
+{
+    SysIfAddr ifs[64];
+    int n = sys.if_list(ifs, capacity < 64 ? capacity : 64);
+    for (int i = 0; i < n; i++) out[i] = LinkIfAddr{ifs[i].addr, ifs[i].mask};
+    return n < 0 ? -1 : n;
+}
+
+uint32_t io_tick_ms() { return tick_ms(); }
+void io_log_line(const char *text) { log_line("%s", text); }
+
+void io_out_line(const char *text)
+{
+    fputs(text, stdout);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+
+bool io_trace_on() { return shell.trace && log_is_open(); }
+
+}  // namespace
+
+void shell_link_install()
+{
+    link_io.send_to = io_send_to;
+    link_io.if_list = io_if_list;
+    link_io.tick_ms = io_tick_ms;
+    link_io.log_line = io_log_line;
+    link_io.out_line = io_out_line;
+    link_io.trace_on = io_trace_on;
+    link_hooks_install();
+}
 
 void shell_resize_step(uint32_t now_ms)
 {
@@ -86,6 +131,7 @@ int shell_run()
 
     // 4. The one UDP socket: non-blocking, broadcast allowed, not bound.
     shell.sock = sys.udp_open();
+    shell_link_install();
 
     // 5-8. The window; touch arrives with the window's own events.
     if (window_create(SHELL_TITLE, SHELL_CLIENT_W, SHELL_CLIENT_H) != 0) {

@@ -53,6 +53,10 @@ struct ShellSteps {
 
 extern ShellSteps shell_steps;
 
+// Fills the link's host window (link_io) with the shell's socket, clock and
+// log, and the hook entries the link owns.
+void shell_link_install();
+
 // The whole run: start-up, the loop, the end. The process exit code.
 int shell_run();
 

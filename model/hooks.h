@@ -12,25 +12,64 @@
 // restores it with hooks_reset().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct HookTable {
     // Entries are grouped by the layer that fills them. Each comment says who
     // calls it and why.
 
+    // Desk link (link_hooks_install).
+    // The store's write path and read requests send their frames through it.
+    // Default: nothing is sent, returns -1.
+    int (*link_send_frame)(uint8_t kind, const uint8_t *payload, size_t length);
+    // bindings_clear_all empties the reply-handler registry through it.
+    void (*reply_handlers_clear)(void);
+
+    // Shell.
+    // One printf-style line into the debug log (a newline is added).
+    void (*log_line)(const char *format, ...) __attribute__((format(printf, 1, 2)));
+    // True when the traffic trace is on and the log is open; the transmitter
+    // traces sent frames only then. Default: false.
+    bool (*trace_enabled)(void);
+
+    // Screen manager.
+    // Shows a screen (kind, row; row -1 keeps the current row).
+    void (*screen_show)(int kind, int row);
+    // The kind of the screen shown now.
+    int (*screen_current_kind)(void);
+
+    // Mixing screens, control-panel bridge.
+    // Called by param_notify after the subscribers of every change.
+    void (*panel_fader_follow)(uint16_t id, uint16_t value);
+
+    // Processing editors, gain-reduction metering.
+    // Called by the dispatcher for every pair of a read reply before storing.
+    void (*dynamics_meter_on_param)(uint16_t id, uint16_t value);
+
+    // Setup pages.
+    // Called by the dispatcher with every received lock-state value.
+    void (*lock_state_apply)(uint16_t value);
+    // Called by the dispatcher with the payload of every media status.
+    void (*media_status_parse)(const uint8_t *payload, size_t length);
     // Filled by the widget kit's text entry. The shell's native text box
     // calls it when Enter (text) or Escape (nullptr) ends the typing.
     void (*text_entry_complete)(const char *text);
-    // Filled by the widget kit's text entry: true while an entry is open (the
-    // connection upkeep asks).
+    // True while a text entry is open (the connection upkeep asks).
     bool (*text_entry_is_open)(void);
-
-    // Filled by the screen manager. Shows a screen kind at a row (-1: keep
-    // the current row); the widget kit calls it to rebuild the current
-    // screen after a language change.
-    void (*screen_show)(int kind, int row);
-    // Filled by the screen manager: the kind of the screen shown now.
-    int (*screen_current_kind)(void);
+    // Device list (filled by the device-list view). The link calls these while
+    // searching, as consoles answer, and when a connection or demo mode ends
+    // the search.
+    void (*device_list_row_add)(int index, const char *name);  // a console was found
+    void (*device_list_highlight)(int row);                      // row is now the selection
+    void (*device_list_rows_clear)();                            // the list was emptied
+    void (*device_list_close)();                                 // delete the device-list layer
+    // ---- filled by the processing editors ---------------------------------
+    // The EQ editor's selected value button: its value type (0 band
+    // frequency, 1 HP, 2 LP, 3 gain, 4 Q) and whether its band is a shelf.
+    // Read by the EQ value law of the editors' value fader. Default: band
+    // frequency, no shelf.
+    void (*eq_selected_value)(int *type, bool *shelf);
 };
 
 extern HookTable hooks;

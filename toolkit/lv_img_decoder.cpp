@@ -7,11 +7,12 @@
 
 namespace {
 
-// Newest first. Decoders are few and live for the whole run.
+// Newest first. Decoders are few and live for the whole run; the list is
+// never destroyed, so decoders stay reachable (and not leaked) at exit.
 std::vector<lv_img_decoder_t *> &decoders()
 {
-    static std::vector<lv_img_decoder_t *> list;
-    return list;
+    static std::vector<lv_img_decoder_t *> *list = new std::vector<lv_img_decoder_t *>;
+    return *list;
 }
 
 lv_res_t builtin_info(lv_img_decoder_t *, const void *src, lv_img_header_t *header)

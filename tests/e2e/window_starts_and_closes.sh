@@ -11,7 +11,7 @@ export NO_AT_BRIDGE=1
 
 ZV_L="$work/log.txt" "$korve" >"$work/out.txt" 2>&1 &
 pid=$!
-"$probe" KORVE 15000 --close --png "$work/window.png" >"$work/probe.txt" 2>&1
+"$probe" KORVE 15000 --frame-wait 3000 --close --png "$work/window.png" >"$work/probe.txt" 2>&1
 probe_rc=$?
 # The program must end on its own once its window is closed.
 i=0

@@ -1,10 +1,11 @@
 // Watches the program's window from outside, as a user would see it.
 //
-//   xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS]
+//   xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS]
 //
 // Waits for a viewable top-level window named TITLE, prints its size and the
 // milliseconds until it was mapped and until its content first differed
-// from one flat colour ("first frame"), optionally saves what it shows as a
+// from one flat colour ("first frame", waited for at most --frame-wait ms
+// after the mapping; -1 when it never came), optionally saves what it shows as a
 // PNG, then optionally asks it to close (WM_DELETE_WINDOW, as a window
 // manager's close button does). Exit code 0 when the window was found.
 #include <X11/Xatom.h>
@@ -86,7 +87,7 @@ bool save_png(XImage *im, const char *path)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS]\n");
+        fprintf(stderr, "usage: xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS]\n");
         return 2;
     }
     const char *title = argv[1];
@@ -94,10 +95,12 @@ int main(int argc, char **argv)
     const char *png = nullptr;
     bool close = false;
     long settle = 300;
+    long frame_wait = -1;
     for (int i = 3; i < argc; i++) {
         if (!strcmp(argv[i], "--png") && i + 1 < argc) png = argv[++i];
         else if (!strcmp(argv[i], "--close")) close = true;
         else if (!strcmp(argv[i], "--settle") && i + 1 < argc) settle = atol(argv[++i]);
+        else if (!strcmp(argv[i], "--frame-wait") && i + 1 < argc) frame_wait = atol(argv[++i]);
     }
     Display *d = XOpenDisplay(nullptr);
     if (!d) {
@@ -119,6 +122,7 @@ int main(int argc, char **argv)
                     frame = now_ms() - t0;
                     break;
                 }
+                if (frame_wait >= 0 && now_ms() - t0 - mapped > frame_wait) break;
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
