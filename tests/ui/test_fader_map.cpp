@@ -177,4 +177,48 @@ TEST(FaderMap, DoubleTap)
     EXPECT_EQ(fader_reset_value(5, 0xC123), 0xC000 | 1200);
 }
 
+TEST(FaderMap, ScaleMarks)
+{
+    FaderMark m[FADER_MAX_MARKS];
+    // Kind 1, 60 x 400: w2 28, track 20..373; ticks at 20 and 35, labels
+    // in a box from -10 (38 px reach left of the track) 26 wide.
+    int n = fader_scale_marks(1, 60, 400, 0, 14, m);
+    EXPECT_EQ(n, 30);
+    EXPECT_EQ(m[0].x, 20);
+    EXPECT_EQ(m[0].w, 5);
+    EXPECT_EQ(m[0].y, 373) << "-inf at the track bottom";
+    EXPECT_EQ(m[1].x, 35);
+    EXPECT_EQ(m[2].x, -10);
+    EXPECT_EQ(m[2].w, 26);
+    EXPECT_EQ(m[2].y, 365);
+    EXPECT_STREQ(m[2].text, "-\xE2\x88\x9E");
+    EXPECT_EQ(m[27].y, 20 + 353 - 353 * 1000 / 1000);
+
+    // Kind 3 prints no "0"; kind 5 and 6 have ticks only; a tick side
+    // leaves one column and no labels.
+    EXPECT_EQ(fader_scale_marks(3, 74, 472, 0, 14, m), 29);
+    EXPECT_EQ(fader_scale_marks(5, 74, 472, 0, 14, m), 16);
+    EXPECT_EQ(fader_scale_marks(6, 74, 472, 0, 14, m), 20);
+    EXPECT_EQ(fader_scale_marks(1, 60, 400, 1, 14, m), 10);
+    EXPECT_EQ(m[0].x, 35);
+    EXPECT_EQ(fader_scale_marks(1, 60, 400, 2, 14, m), 10);
+    EXPECT_EQ(m[0].x, 17);
+
+    // Kind 4 stops at 0 dB: its "0" row is the track top + 1.
+    n = fader_scale_marks(4, 60, 400, 0, 12, m);
+    EXPECT_EQ(n, 8 * 2 + 7);
+    EXPECT_EQ(m[n - 2].y, 22 + 1);
+    EXPECT_EQ(m[0].y, 22 + (int)(48.0f * 354.6f / 48.0f + 1.3f));
+
+    // Wide kind 8 prints "0" with the larger font.
+    EXPECT_EQ(fader_scale_font(8, 100), 3);
+    EXPECT_EQ(fader_scale_font(8, 99), 0);
+    EXPECT_EQ(fader_scale_marks(8, 120, 400, 0, 19, m), 30);
+    EXPECT_EQ(fader_scale_marks(8, 80, 400, 0, 12, m), 29);
+
+    FaderTrack t = track(1, 400);
+    EXPECT_EQ(fader_law_point_row(&t, 7), 20 + 353 - 282);
+    EXPECT_EQ(fader_law_point_row(&t, 10), -1);
+}
+
 }  // namespace
