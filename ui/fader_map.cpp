@@ -234,3 +234,42 @@ int fader_scale_marks(int kind, int32_t body_w, int32_t body_h, int tick_side, i
     }
     return n;
 }
+
+void fader_input_init(FaderInput *in)
+{
+    *in = FaderInput{};
+    in->last_written = -1;
+}
+
+void fader_input_press(FaderInput *in, int kind, const lv_area_t *cap, bool has_point, lv_point_t pt)
+{
+    in->grab = true;
+    in->first_drag = true;
+    in->moved = false;
+    if (!has_point) return;
+    in->press = pt;
+    fader_press_test(kind, in->cap_grab_required, cap, pt, &in->grab, &in->near_cap);
+}
+
+int32_t fader_input_drag(FaderInput *in, const FaderTrack *t, lv_point_t pt, int32_t body_y1, uint16_t current)
+{
+    if (!in->grab) return -1;
+    int dx = pt.x - in->press.x, dy = pt.y - in->press.y;
+    if (dx > FADER_MOVE_SLOP_PX || dx < -FADER_MOVE_SLOP_PX || dy > FADER_MOVE_SLOP_PX || dy < -FADER_MOVE_SLOP_PX)
+        in->moved = true;
+    int32_t value = fader_track_row_value(t, pt.y - body_y1 - t->top, current);
+    bool first = in->first_drag;
+    in->first_drag = false;
+    if (!fader_drag_writes(t->kind, value, current, in->last_written, first, in->cap_grab_required)) return -1;
+    in->last_written = value;
+    return value;
+}
+
+int32_t fader_input_release(FaderInput *in, const FaderTrack *t, uint16_t current, uint32_t now)
+{
+    bool is_tap = !in->moved && in->near_cap && !t->to_value && !t->to_pos;
+    if (!double_tap_release(&in->last_tap, is_tap, now, FADER_DOUBLE_TAP_MS)) return -1;
+    int32_t v = fader_reset_value(t->kind, current);
+    in->last_written = v;
+    return v;
+}

@@ -107,3 +107,28 @@ int fader_scale_font(int kind, int32_t body_w);
 
 // Row of law point i on a fader's track, -1 past point 9.
 int32_t fader_law_point_row(const FaderTrack *t, int i);
+
+// The pointer state of one fader between PRESSED and RELEASED.
+struct FaderInput {
+    bool grab;          // the press took hold of the cap
+    bool first_drag;    // set by a press, cleared by the first drag event
+    bool moved;         // the pointer left the press point by more than 6 px
+    bool near_cap;      // the press was within 4 px of the cap
+    bool cap_grab_required;
+    lv_point_t press;
+    uint32_t last_tap;  // ms, 0 = none
+    int32_t last_written;  // -1 = none
+};
+
+void fader_input_init(FaderInput *in);
+
+// PRESSED at pt (has_point false: no pointer is active, so the press takes
+// hold without a position); cap is the cap's area in the same coordinates.
+void fader_input_press(FaderInput *in, int kind, const lv_area_t *cap, bool has_point, lv_point_t pt);
+
+// PRESSING at pt; body_y1 is the body's top. Returns the value to write
+// (remembered as the last written) or -1.
+int32_t fader_input_drag(FaderInput *in, const FaderTrack *t, lv_point_t pt, int32_t body_y1, uint16_t current);
+
+// RELEASED at time now. Returns the value to write on a double tap or -1.
+int32_t fader_input_release(FaderInput *in, const FaderTrack *t, uint16_t current, uint32_t now);

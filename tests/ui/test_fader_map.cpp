@@ -221,4 +221,68 @@ TEST(FaderMap, ScaleMarks)
     EXPECT_EQ(fader_law_point_row(&t, 10), -1);
 }
 
+// A kind-3 fader 74 x 472 at body top 100 with its cap at 0 dB.
+struct PressFixture {
+    FaderTrack t;
+    FaderInput in;
+    lv_area_t cap;
+    PressFixture(int kind)
+    {
+        fader_track_init(&t, kind, 472);
+        fader_input_init(&in);
+        int32_t centre = 100 + fader_track_centre(&t, fader_track_value_to_pos(&t, 1200));
+        cap = {10, (int16_t)(centre - 32), 57, (int16_t)(centre + 34)};
+    }
+};
+
+TEST(FaderMap, PressBelowTheCapHoldsNothing)
+{
+    PressFixture f(3);
+    fader_input_press(&f.in, 3, &f.cap, true, lv_point_t{30, (int16_t)(f.cap.y2 + 40)});
+    EXPECT_EQ(fader_input_drag(&f.in, &f.t, lv_point_t{30, 200}, 100, 1200), -1);
+    EXPECT_EQ(fader_input_drag(&f.in, &f.t, lv_point_t{30, 120}, 100, 1200), -1) << "not until a press on the cap";
+    fader_input_press(&f.in, 3, &f.cap, true, lv_point_t{30, (int16_t)(f.cap.y1 + 5)});
+    EXPECT_EQ(fader_input_drag(&f.in, &f.t, lv_point_t{30, 133}, 100, 1200), 1300);
+
+    PressFixture any(9);
+    fader_input_press(&any.in, 9, &any.cap, true, lv_point_t{30, 500});
+    EXPECT_EQ(fader_input_drag(&any.in, &any.t, lv_point_t{30, 114}, 100, 0), 1300) << "kind 9 grabs anywhere";
+}
+
+TEST(FaderMap, CapGrabRequiredRewritesOnce)
+{
+    PressFixture f(3);
+    f.in.cap_grab_required = true;
+    lv_point_t on_cap = {30, (int16_t)(f.cap.y1 + 10)};
+    fader_input_press(&f.in, 3, &f.cap, true, on_cap);
+    int32_t v = fader_input_drag(&f.in, &f.t, on_cap, 100, 1200);
+    EXPECT_GE(v, 0) << "first drag writes even an equal value";
+    EXPECT_EQ(fader_input_drag(&f.in, &f.t, on_cap, 100, (uint16_t)v), -1);
+}
+
+TEST(FaderMap, DoubleTapOnTheCap)
+{
+    const struct { uint32_t gap; int move; bool off_cap, custom; int want; const char *why; } cases[] = {
+        {399, 0, false, false, 1200, "399 ms"},
+        {400, 0, false, false, -1, "400 ms"},
+        {200, 7, false, false, -1, "a drag of 7 px is no tap"},
+        {200, 6, false, false, 1200, "6 px is still a tap"},
+        {200, 0, true, false, -1, "a press away from the cap"},
+        {200, 0, false, true, -1, "a fader with a custom law"},
+    };
+    for (const auto &c : cases) {
+        PressFixture f(1);
+        if (c.custom) {
+            f.t.to_value = pct_to_value;
+            f.t.to_pos = pct_to_pos;
+        }
+        lv_point_t p = {30, (int16_t)(c.off_cap ? f.cap.y2 + 20 : f.cap.y1 + 10)};
+        fader_input_press(&f.in, 1, &f.cap, true, p);
+        EXPECT_EQ(fader_input_release(&f.in, &f.t, 700, 10000), -1);
+        fader_input_press(&f.in, 1, &f.cap, true, p);
+        fader_input_drag(&f.in, &f.t, lv_point_t{p.x, (int16_t)(p.y + c.move)}, 100, 700);
+        EXPECT_EQ(fader_input_release(&f.in, &f.t, 700, 10000 + c.gap), c.want) << c.why;
+    }
+}
+
 }  // namespace
