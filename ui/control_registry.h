@@ -12,9 +12,9 @@ typedef struct _lv_obj_t lv_obj_t;
 
 enum { CONTROL_REGISTRY_SLOTS = 160 };
 
-// One encoder or panel step of a control (direction +1 / -1, an argument);
-// returns 1 when it wrote.
-typedef int (*ControlStepFn)(void *context, int direction, int argument);
+// One encoder step of a control (direction +1 / -1); returns 1 when it
+// wrote. The same callback serves the encoder focus.
+typedef int (*ControlStepFn)(void *context, int direction);
 
 struct ControlSlot {
     lv_obj_t *obj;  // none = free
