@@ -1,14 +1,15 @@
 // Watches the program's window from outside, as a user would see it.
 //
-//   xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH]
+//   xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH] [--pixel X Y]
 //
 // Waits for a viewable top-level window named TITLE, prints its size and the
-// milliseconds until it was mapped and until its content first differed
-// from one flat colour ("first frame", waited for at most --frame-wait ms
+// milliseconds until it was mapped and until it first showed anything but
+// black ("first frame", waited for at most --frame-wait ms
 // after the mapping; -1 when it never came), optionally saves what it shows as a
 // PNG, then optionally asks it to close (WM_DELETE_WINDOW, as a window
 // manager's close button does). --resize WxH resizes the window first and
-// waits the settle time after it. Exit code 0 when the window was found.
+// waits the settle time after it; --pixel X Y prints the colour there.
+// Exit code 0 when the window was found.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -55,12 +56,12 @@ XImage *grab(Display *d, Window w, int *width, int *height)
     return XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
 }
 
-bool varied(XImage *im)
+// The canvas starts zeroed: anything but black means a frame was drawn.
+bool drawn(XImage *im)
 {
-    unsigned long first = XGetPixel(im, 0, 0);
     for (int y = 0; y < im->height; y += 7)
         for (int x = 0; x < im->width; x += 7)
-            if (XGetPixel(im, x, y) != first) return true;
+            if ((XGetPixel(im, x, y) & (im->red_mask | im->green_mask | im->blue_mask)) != 0) return true;
     return false;
 }
 
@@ -88,7 +89,7 @@ bool save_png(XImage *im, const char *path)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH]\n");
+        fprintf(stderr, "usage: xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH] [--pixel X Y]\n");
         return 2;
     }
     const char *title = argv[1];
@@ -98,12 +99,14 @@ int main(int argc, char **argv)
     long settle = 300;
     long frame_wait = -1;
     int resize_w = 0, resize_h = 0;
+    int px = -1, py = -1;
     for (int i = 3; i < argc; i++) {
         if (!strcmp(argv[i], "--png") && i + 1 < argc) png = argv[++i];
         else if (!strcmp(argv[i], "--close")) close = true;
         else if (!strcmp(argv[i], "--settle") && i + 1 < argc) settle = atol(argv[++i]);
         else if (!strcmp(argv[i], "--frame-wait") && i + 1 < argc) frame_wait = atol(argv[++i]);
         else if (!strcmp(argv[i], "--resize") && i + 1 < argc) sscanf(argv[++i], "%dx%d", &resize_w, &resize_h);
+        else if (!strcmp(argv[i], "--pixel") && i + 2 < argc) px = atoi(argv[++i]), py = atoi(argv[++i]);
     }
     Display *d = XOpenDisplay(nullptr);
     if (!d) {
@@ -119,7 +122,7 @@ int main(int argc, char **argv)
             XImage *im = grab(d, w, &width, &height);
             if (im) {
                 if (mapped < 0) mapped = now_ms() - t0;
-                bool v = varied(im);
+                bool v = drawn(im);
                 XDestroyImage(im);
                 if (v) {
                     frame = now_ms() - t0;
@@ -141,6 +144,17 @@ int main(int argc, char **argv)
         XResizeWindow(d, w, (unsigned)resize_w, (unsigned)resize_h);
         XSync(d, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(settle));
+    }
+    if (px >= 0) {
+        XImage *im = grab(d, w, &width, &height);
+        if (im && px < width && py < height) {
+            unsigned long p = XGetPixel(im, px, py);
+            unsigned r = (unsigned)((p & im->red_mask) * 255 / im->red_mask);
+            unsigned g = (unsigned)((p & im->green_mask) * 255 / im->green_mask);
+            unsigned b = (unsigned)((p & im->blue_mask) * 255 / im->blue_mask);
+            printf("pixel %d,%d %02x%02x%02x\n", px, py, r, g, b);
+        }
+        if (im) XDestroyImage(im);
     }
     if (png) {
         XImage *im = grab(d, w, &width, &height);
