@@ -40,21 +40,20 @@ struct CornerMask {
 
 std::vector<CornerMask> masks;
 
-constexpr uint32_t MASK_565 = 0x07E0F81Fu;
-
-// Blends colour c over *dst with a in 0..255 (5-bit precision).
+// Blends colour c over *dst with a in 0..255, rounding each channel as
+// cairo's compositing does closely enough that both kinds of drawing match.
 inline void blend_px(uint16_t *dst, uint16_t c, uint32_t a)
 {
-    if (a >= 250) {
+    if (a >= 255) {
         *dst = c;
         return;
     }
-    if (a < 4) return;
-    uint32_t fg = ((uint32_t)c | ((uint32_t)c << 16)) & MASK_565;
-    uint32_t bg = ((uint32_t)*dst | ((uint32_t)*dst << 16)) & MASK_565;
-    uint32_t a5 = (a + 4) >> 3;
-    uint32_t r = ((((fg - bg) * a5) >> 5) + bg) & MASK_565;
-    *dst = (uint16_t)(r | (r >> 16));
+    if (a == 0) return;
+    uint32_t d = *dst, ia = 255 - a;
+    uint32_t r = ((c >> 11) * a + (d >> 11) * ia + 127) * 257 >> 16;
+    uint32_t g = (((c >> 5) & 0x3F) * a + ((d >> 5) & 0x3F) * ia + 127) * 257 >> 16;
+    uint32_t b = ((c & 0x1F) * a + (d & 0x1F) * ia + 127) * 257 >> 16;
+    *dst = (uint16_t)((r << 11) | (g << 5) | b);
 }
 
 inline lv_coord_t buf_stride(const lv_draw_ctx_t *ctx) { return lv_area_get_width(ctx->buf_area); }
@@ -169,7 +168,13 @@ lv_coord_t clamp_r(const lv_area_t *a, lv_coord_t r)
 double shadow_profile(double d_out, double h)
 {
     if (h <= 0) return d_out <= 0 ? 1.0 : 0.0;
-    return 0.5 * erfc(1.6 * d_out / h);
+    double f = 0.5 * erfc(1.2 * d_out / h);
+    // Tapered to nothing at the edge of the drawn area, which ends at h + 1.
+    if (d_out > 0) {
+        double t = d_out / (h + 1);
+        f *= t >= 1 ? 0 : 1 - t * t * t;
+    }
+    return f;
 }
 
 void shadow_region_linear(cairo_t *cr, double x, double y, double w, double h, double gx0, double gy0, double gx1,
