@@ -634,6 +634,7 @@ int window_create(const char *title, int client_w, int client_h)
 {
     if (win.window) return 0;
     if (!gtk_init_check(nullptr, nullptr)) return -1;
+    gdk_set_program_class("TAVIRBR");
     gdk_event_handler_set(event_filter, nullptr, nullptr);
 
     win = WindowState{};
