@@ -11,7 +11,6 @@
 #include "platform/sys.h"
 #include "platform/window.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,27 +24,35 @@ const char *const SHELL_TITLE = "KORVE";
 int no_gui_start(Canvas *) { return 0; }
 void no_step() {}
 void no_canvas_step(Canvas *) {}
-void no_datagram(const uint8_t *, int, uint32_t, uint16_t) {}
-void no_link_idle(uint32_t) {}
+void link_datagram(const uint8_t *data, int length, uint32_t from_addr, uint16_t from_port)
+{
+    link_on_datagram(data, (size_t)length, from_addr, from_port, tick_ms());
+}
+
+void link_idle(uint32_t now_ms)
+{
+    link_loop_pass(now_ms, shell.auto_mode, shell.start_ms);
+}
 bool no_automation(uint32_t) { return true; }
 
 }  // namespace
 
 ShellSteps shell_steps = {
     no_gui_start, no_step, no_step, no_canvas_step, no_step, no_step,
-    no_step, send_discovery_broadcast, no_datagram, no_link_idle, no_automation,
+    no_step, send_discovery_broadcast, link_datagram, link_idle, no_automation,
 };
 
 // ---- the link's window on the host ------------------------------------------
 
 namespace {
 
-int io_send_to(void *, uint32_t ip, uint16_t port, const uint8_t *bytes, size_t length)
+int transport_send(void *, uint32_t ipv4, uint16_t port, const uint8_t *data, size_t length)
 {
-    return sys.udp_send(shell.sock, ip, port, bytes, (int)length) < 0 ? -1 : 0;
+    if (length > 0x7FFFFFFF) return -1;
+    return sys.udp_send(shell.sock, ipv4, port, data, (int)length) == (int)length ? 0 : -1;
 }
 
-int io_interfaces(uint32_t *addr, uint32_t *mask, int capacity)
+int interfaces(uint32_t *addr, uint32_t *mask, int capacity)
 {
     SysIfAddr ifs[64];
     int n = sys.if_list(ifs, capacity < 64 ? capacity : 64);
@@ -53,43 +60,22 @@ int io_interfaces(uint32_t *addr, uint32_t *mask, int capacity)
         addr[i] = ifs[i].addr;
         mask[i] = ifs[i].mask;
     }
-    return n < 0 ? -1 : n;
+    return n;
 }
 
-void io_log_line(const char *format, ...)
-{
-    char line[4096];
-    va_list ap;
-    va_start(ap, format);
-    vsnprintf(line, sizeof line, format, ap);
-    va_end(ap);
-    log_line("%s", line);
-}
-
-bool io_trace_on() { return shell.trace && log_is_open(); }
-
-void io_datagram(const uint8_t *data, int length, uint32_t from_addr, uint16_t from_port)
-{
-    if (length > 0) link_on_datagram(data, (size_t)length, from_addr, from_port, tick_ms());
-}
-
-void io_link_idle(uint32_t now_ms)
-{
-    link_loop_pass(now_ms, shell.auto_mode, shell.start_ms);
-    shell.datagrams = link_datagram_count();
-}
+bool trace_enabled() { return shell.trace && log_is_open(); }
+bool visible() { return window_is_visible(); }
 
 }  // namespace
 
 void shell_link_install()
 {
-    static const LinkTransport transport = {nullptr, io_send_to};
-    link_transport_set(shell.sock >= 0 ? &transport : nullptr);
-    hooks.log_line = io_log_line;
-    hooks.trace_enabled = io_trace_on;
-    hooks.ipv4_interfaces = io_interfaces;
-    shell_steps.datagram = io_datagram;
-    shell_steps.link_idle = io_link_idle;
+    hooks.log_line = log_line;
+    hooks.trace_enabled = trace_enabled;
+    hooks.ipv4_interfaces = interfaces;
+    hooks.window_is_visible = visible;
+    LinkTransport t{nullptr, transport_send};
+    link_transport_set(shell.sock >= 0 ? &t : nullptr);
     link_hooks_install();
 }
 

@@ -53,9 +53,9 @@ struct ShellSteps {
 
 extern ShellSteps shell_steps;
 
-// Gives the link the shell's socket (its transport), log, trace flag and
-// interface table, routes received datagrams and the idle pass to the link,
-// and fills the hook entries the link owns.
+// Hands the link the shell's socket (its transport) and fills the hook
+// entries the shell owns (log, trace flag, interfaces, visibility) and those
+// the link owns.
 void shell_link_install();
 
 // The whole run: start-up, the loop, the end. The process exit code.

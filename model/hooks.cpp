@@ -28,6 +28,9 @@ void no_eq_selected_value(int *type, bool *shelf)
     *shelf = false;
 }
 
+uint16_t no_dyn_pos_to_param(float) { return 0; }
+float no_dyn_param_to_pos(uint16_t) { return 0.0f; }
+
 HookTable hook_defaults()
 {
     HookTable t{};
@@ -46,6 +49,8 @@ HookTable hook_defaults()
     t.device_list_rows_clear = no_op;
     t.device_list_close = no_op;
     t.eq_selected_value = no_eq_selected_value;
+    t.dyn_knob_pos_to_param = no_dyn_pos_to_param;
+    t.dyn_knob_param_to_pos = no_dyn_param_to_pos;
     t.screen_refresh_after_rename = no_op;
     t.meter_poll_request = no_poll;
     t.meter_poll_answered = no_id;

@@ -106,6 +106,11 @@ struct HookTable {
     // a shelf. Read by the EQ value law of the editors' value fader. Default:
     // band frequency, no shelf.
     void (*eq_selected_value)(int *type, bool *shelf);
+    // The dynamics editor's selected knob as a value law of the editors'
+    // value fader (position 0..1 <-> the knob's parameter value). Defaults:
+    // value 0, position 0.
+    uint16_t (*dyn_knob_pos_to_param)(float pos);
+    float (*dyn_knob_param_to_pos)(uint16_t value);
 };
 
 extern HookTable hooks;

@@ -1,13 +1,14 @@
 // Watches the program's window from outside, as a user would see it.
 //
-//   xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS]
+//   xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH]
 //
 // Waits for a viewable top-level window named TITLE, prints its size and the
 // milliseconds until it was mapped and until its content first differed
 // from one flat colour ("first frame", waited for at most --frame-wait ms
 // after the mapping; -1 when it never came), optionally saves what it shows as a
 // PNG, then optionally asks it to close (WM_DELETE_WINDOW, as a window
-// manager's close button does). Exit code 0 when the window was found.
+// manager's close button does). --resize WxH resizes the window first and
+// waits the settle time after it. Exit code 0 when the window was found.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -87,7 +88,7 @@ bool save_png(XImage *im, const char *path)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS]\n");
+        fprintf(stderr, "usage: xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH]\n");
         return 2;
     }
     const char *title = argv[1];
@@ -96,11 +97,13 @@ int main(int argc, char **argv)
     bool close = false;
     long settle = 300;
     long frame_wait = -1;
+    int resize_w = 0, resize_h = 0;
     for (int i = 3; i < argc; i++) {
         if (!strcmp(argv[i], "--png") && i + 1 < argc) png = argv[++i];
         else if (!strcmp(argv[i], "--close")) close = true;
         else if (!strcmp(argv[i], "--settle") && i + 1 < argc) settle = atol(argv[++i]);
         else if (!strcmp(argv[i], "--frame-wait") && i + 1 < argc) frame_wait = atol(argv[++i]);
+        else if (!strcmp(argv[i], "--resize") && i + 1 < argc) sscanf(argv[++i], "%dx%d", &resize_w, &resize_h);
     }
     Display *d = XOpenDisplay(nullptr);
     if (!d) {
@@ -134,6 +137,11 @@ int main(int argc, char **argv)
     printf("window %dx%d mapped_ms %ld first_frame_ms %ld\n", width, height, mapped, frame);
     fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(settle));
+    if (resize_w > 0 && resize_h > 0) {
+        XResizeWindow(d, w, (unsigned)resize_w, (unsigned)resize_h);
+        XSync(d, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(settle));
+    }
     if (png) {
         XImage *im = grab(d, w, &width, &height);
         if (!im || !save_png(im, png)) fprintf(stderr, "xwin_probe: cannot save %s\n", png);
