@@ -29,7 +29,9 @@ typedef struct _lv_font_t {
     // Fills dsc for letter (letter_next for kerning); false when absent.
     bool (*get_glyph_dsc)(const struct _lv_font_t *, lv_font_glyph_dsc_t *, uint32_t letter, uint32_t letter_next);
     // The glyph's coverage bitmap: box_w x box_h values of bpp bits, rows
-    // packed without padding (for bpp 8 one byte per pixel).
+    // packed without padding (for bpp 8 one byte per pixel). Ask the
+    // descriptor's resolved_font, not the font the text was set in. A
+    // FreeType font's bitmap stays valid until its next bitmap call.
     const uint8_t *(*get_glyph_bitmap)(const struct _lv_font_t *, uint32_t letter);
     lv_coord_t line_height;  // distance between two baselines
     lv_coord_t base_line;    // baseline above the bottom of the line

@@ -12,10 +12,11 @@ namespace {
 constexpr int32_t LIFE_GAIN = 1;     // per use
 constexpr int32_t LIFE_LIMIT = 1000;  // cap, so old favourites can still age out
 
+// Never destroyed: opened images stay reachable until the process ends.
 std::vector<_lv_img_cache_entry_t> &cache()
 {
-    static std::vector<_lv_img_cache_entry_t> entries(LV_IMG_CACHE_DEF_SIZE);
-    return entries;
+    static std::vector<_lv_img_cache_entry_t> *entries = new std::vector<_lv_img_cache_entry_t>(LV_IMG_CACHE_DEF_SIZE);
+    return *entries;
 }
 
 bool same_src(const void *a, const void *b)

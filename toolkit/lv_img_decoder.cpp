@@ -8,7 +8,7 @@
 namespace {
 
 // Newest first. Decoders are few and live for the whole run; the list is
-// never destroyed so that decoders stay reachable until the process ends.
+// never destroyed, so decoders stay reachable (and not leaked) at exit.
 std::vector<lv_img_decoder_t *> &decoders()
 {
     static std::vector<lv_img_decoder_t *> *list = new std::vector<lv_img_decoder_t *>;

@@ -7,3 +7,4 @@
 #include "toolkit/lv_symbol_def.h"
 #include "toolkit/lv_fs.h"
 #include "toolkit/lv_img_decoder.h"
+#include "toolkit/lv_palette.h"
