@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-ShellState shell = {false, false, -1, 0, nullptr, 0};
+ShellState shell = {false, false, -1, 0, nullptr};
 
 namespace {
 
