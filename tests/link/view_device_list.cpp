@@ -218,3 +218,24 @@ TEST_F(DeviceListView, ConnectAndDemoCloseTheLayer)
         EXPECT_EQ(lv_obj_get_child_cnt(lv_disp_get_layer_top(nullptr)), 0u);
     }
 }
+
+TEST_F(DeviceListView, ResizeStretchesTheLayerAndCentresThePanel)
+{
+    lv_disp_t *disp = lv_disp_get_default();
+    disp_drv.hor_res = 900;
+    disp_drv.ver_res = 1080;
+    lv_disp_drv_update(disp, &disp_drv);
+    device_list_fit();
+    lv_obj_t *layer = device_list_layer();
+    lv_obj_t *panel = lv_obj_get_child(layer, 0);
+    lv_area_t a;
+    lv_obj_get_coords(layer, &a);
+    EXPECT_EQ(a.x2 - a.x1 + 1, 900);
+    EXPECT_EQ(a.y2 - a.y1 + 1, 1080);
+    lv_obj_get_coords(panel, &a);
+    EXPECT_EQ(a.x1, 900 / 2 - 560 / 2);  // centred as the toolkit centres: half minus half
+    EXPECT_EQ(a.y1, 1080 / 2 - 453 / 2);
+    disp_drv.hor_res = W;
+    disp_drv.ver_res = H;
+    lv_disp_drv_update(disp, &disp_drv);
+}
