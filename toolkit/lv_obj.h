@@ -256,6 +256,7 @@ struct _lv_obj_t {
     uint16_t h_layout : 1;
     uint16_t being_deleted : 1;
     uint16_t is_deleted_async : 1;
+    uint16_t laid_out : 1;        // placed by the layout at least once
 };
 
 // ---- Create, delete, tree --------------------------------------------------
