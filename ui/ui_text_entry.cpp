@@ -10,10 +10,9 @@
 #include "ui/ui_text.h"
 #include "ui/ui_widgets.h"
 
-// The fallback needs the toolkit's text area and keyboard.
-#if __has_include("toolkit/lv_textarea.h") && __has_include("toolkit/lv_keyboard.h")
-#define TEXT_ENTRY_FALLBACK 1
-#else
+// The fallback needs the toolkit's text area and keyboard widgets; set to 1
+// once they exist (until then an entry without the native box is cancelled).
+#ifndef TEXT_ENTRY_FALLBACK
 #define TEXT_ENTRY_FALLBACK 0
 #endif
 
