@@ -6,6 +6,7 @@
 #include "ui/ui_imgcache.h"
 #include "ui/ui_lang.h"
 #include "ui/ui_look.h"
+#include "ui/ui_text_entry.h"
 
 void ui_gui_extras_init(void)
 {
@@ -13,6 +14,7 @@ void ui_gui_extras_init(void)
     img_header_cache_init();  // registered after the PNG decoder, so asked first
     lv_fs_stdio_init();
     lv_freetype_init(10, 10, 262144);
+    text_entry_install_hooks();
 }
 
 void ui_gui_startup_finish(void)
