@@ -1,9 +1,7 @@
-// Entry point. The window and the main loop are not built yet; for now the
-// program only reports what exists.
-#include <cstdio>
+// Entry point: the shell owns the process.
+#include "app/shell.h"
 
 int main()
 {
-    std::printf("korve: the console model is being built; the window comes later.\n");
-    return 0;
+    return shell_run();
 }

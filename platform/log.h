@@ -1,0 +1,10 @@
+// The developer log: written only when a file was opened for it (ZV_L).
+// Each line is printf-formatted, gets a newline and is flushed at once, so a
+// crash or a kill loses nothing already logged.
+#pragma once
+
+// Opens (truncates) path as the log; false when it cannot be opened.
+bool log_open(const char *path);
+void log_close();
+bool log_is_open();
+void log_line(const char *format, ...) __attribute__((format(printf, 1, 2)));

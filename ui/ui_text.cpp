@@ -1,0 +1,66 @@
+// Value texts.
+#include "ui/ui_text.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+void format_tenths(char *buf, size_t size, int d, const char *unit)
+{
+    int a = d < 0 ? -d : d;
+    snprintf(buf, size, "%s%d.%d%s", d < 0 ? "-" : "", a / 10, a % 10, unit);
+}
+
+}  // namespace
+
+void format_level_db(char *buf, size_t size, uint16_t level)
+{
+    if (level == 0) {
+        snprintf(buf, size, "%s", UI_TEXT_MINUS_INF);
+        return;
+    }
+    format_tenths(buf, size, (int)level - 1200, "dB");
+}
+
+void format_gain_tenths(char *buf, size_t size, uint16_t value)
+{
+    int v = value & 0x3FFF;
+    if (v == 0) {
+        snprintf(buf, size, "%s", UI_TEXT_MINUS_INF);
+        return;
+    }
+    format_tenths(buf, size, v - 1200, "");
+}
+
+void text_trim_zeros(char *text)
+{
+    if (!text) return;
+    char *point = strchr(text, '.');
+    if (!point) return;
+    size_t n = strlen(text);
+    while (n > (size_t)(point - text) + 1 && text[n - 1] == '0') n--;
+    if (n == (size_t)(point - text) + 1) n--;  // nothing left after the point
+    text[n] = '\0';
+}
+
+size_t text_utf8_fit(const char *text, size_t max_bytes)
+{
+    if (!text) return 0;
+    size_t n = 0;
+    while (n < max_bytes && text[n]) n++;
+    if (text[n] == '\0' || n == 0) return n;  // all of it fits
+    // text[n] is the first byte left out: step back over continuation bytes
+    // so that a character is never split.
+    size_t cut = n;
+    while (cut > 0 && ((unsigned char)text[cut] & 0xC0) == 0x80) cut--;
+    return cut;
+}
+
+void text_copy_utf8(char *dst, size_t size, const char *src)
+{
+    if (size == 0) return;
+    size_t n = text_utf8_fit(src, size - 1);
+    if (n) memcpy(dst, src, n);
+    dst[n] = '\0';
+}
