@@ -9,9 +9,11 @@
 #include "toolkit/lv_private.h"
 #include "toolkit/lv_layout.h"
 
+
 namespace {
 
 bool layout_running = false;
+
 constexpr int LAYOUT_MAX_PASSES = 64;
 
 lv_coord_t border_w(const lv_obj_t *obj) { return lv_obj_get_style_border_width(obj, LV_PART_MAIN); }
