@@ -9,7 +9,6 @@
 #include "toolkit/lv_private.h"
 #include "toolkit/lv_layout.h"
 
-
 namespace {
 
 bool layout_running = false;
