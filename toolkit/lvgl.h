@@ -8,3 +8,16 @@
 #include "toolkit/lv_fs.h"
 #include "toolkit/lv_img_decoder.h"
 #include "toolkit/lv_palette.h"
+
+// Core, objects, drawing and widgets.
+#include "toolkit/lv_core.h"
+#include "toolkit/lv_timer.h"
+#include "toolkit/lv_anim.h"
+#include "toolkit/lv_style.h"
+#include "toolkit/lv_obj.h"
+#include "toolkit/lv_disp.h"
+#include "toolkit/lv_indev.h"
+#include "toolkit/lv_draw.h"
+#include "toolkit/lv_txt.h"
+#include "toolkit/lv_label.h"
+#include "toolkit/lv_img.h"

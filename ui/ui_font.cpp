@@ -2,6 +2,7 @@
 #include "ui/ui_font.h"
 
 #include "platform/archive.h"
+#include "ui/ui_lang.h"
 
 namespace {
 
@@ -47,4 +48,16 @@ const lv_font_t *font_for_size(FontSizeIndex index)
     if (lv_ft_font_init(&e) && e.font) return e.font;
     e.font = nullptr;  // tried again on the next call
     return LV_FONT_DEFAULT;
+}
+
+FontSizeIndex font_fit_size(const char *text, lv_coord_t width, FontSizeIndex start)
+{
+    if (start < 0 || start > 3) return start;
+    const char *shown = lang_translate(text ? text : "");
+    for (FontSizeIndex i = start; i > 0; i--) {
+        lv_point_t size;
+        lv_txt_get_size(&size, shown, font_for_size(i), 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+        if (size.x <= width) return i;
+    }
+    return 0;
 }

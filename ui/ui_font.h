@@ -29,3 +29,8 @@ extern FontFaceOps font_face_ops;
 // (a failed size is tried again on its next use). The face is only ever
 // opened from its memory image, never from disk.
 const lv_font_t *font_for_size(FontSizeIndex index);
+
+// The largest of 16, 14, 12 and 10 px, not above start, at which the
+// translated text fits width pixels (10 px even when it does not fit). Start
+// values outside 0..3 come back unchanged.
+FontSizeIndex font_fit_size(const char *text, lv_coord_t width, FontSizeIndex start);
