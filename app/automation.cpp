@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/pointer.h"
 #include "platform/window.h"
+#include "toolkit/lvgl.h"
 
 #include <climits>
 #include <cstdlib>
@@ -26,7 +27,7 @@ void canvas_size(int *w, int *h)
 void pointer_event(int event, int x, int y) { pointer_update_canvas(&shell_pointer, event, x, y); }
 bool edit_visible() { return native_edit_exists() && native_edit_visible(); }
 bool edit_key(int key) { return edit_box_key_hook(key); }
-void no_refresh() {}
+void refresh_now() { lv_refr_now(nullptr); }
 int link_state_now() { return (int)link_state(); }
 
 const AutomationHost HOST_DEFAULT = {
@@ -41,7 +42,7 @@ const AutomationHost HOST_DEFAULT = {
     native_edit_get_selection,
     native_edit_type,
     edit_key,
-    no_refresh,
+    refresh_now,
     capture_write_bmp,
     link_state_now,
     link_datagram_count,

@@ -48,8 +48,8 @@ struct AutomationHost {
     bool (*edit_get_selection)(int *start, int *end);
     void (*edit_type)(const char *text);
     bool (*edit_key)(int key);  // EDIT_KEY_ENTER / EDIT_KEY_ESCAPE through the key hook
-    // Redraws the whole canvas now (the toolkit's lv_refr_now). The GUI glue
-    // fills it; until then the canvas is captured as it stands.
+    // Draws everything the toolkit has pending into the canvas now
+    // (lv_refr_now on every display).
     void (*refresh_now)();
     int (*capture)(const char *path);  // 0 when written
     int (*link_state)();
