@@ -5,7 +5,8 @@
 #
 # Usage:
 #   run_korve.sh --korve BIN --out DIR [--script FILE] [--bmp2png TOOL]
-#                [--sim SIM --keygen KEYGEN] [--timeout SECONDS] [NAME=VALUE ...]
+#                [--sim SIM --keygen KEYGEN] [--timeout SECONDS]
+#                [--probe XWIN_PROBE --window-png MS] [NAME=VALUE ...]
 #
 # DIR receives log.txt (ZV_L), script.txt (the script with every "@OUT@"
 # replaced by DIR, so "c @OUT@/start.bmp" captures there), out.txt (the
@@ -15,9 +16,15 @@
 # ZV_B, ZV_P, ZV_K); sim.log and sim.out go to DIR too. Without a script the
 # program runs in demo mode unless NAME=VALUE says otherwise. NAME=VALUE
 # pairs are put into the program's environment last (ZV_W=321x240,
-# ZV_C=..., ZV_LT=1). The exit code is the program's (124 on timeout).
+# ZV_C=..., ZV_LT=1). With --window-png the window itself, native text box
+# included, is saved as window.png MS milliseconds after the start. Without
+# a DISPLAY it runs itself under xvfb-run. The exit code is the program's
+# (124 on timeout).
 set -u
-korve="" out="" script="" bmp2png="" sim="" keygen="" limit=30
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
+fi
+korve="" out="" script="" bmp2png="" sim="" keygen="" limit=30 probe="" window_at=""
 envs=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -28,6 +35,8 @@ while [ $# -gt 0 ]; do
     --sim) sim="$2"; shift 2 ;;
     --keygen) keygen="$2"; shift 2 ;;
     --timeout) limit="$2"; shift 2 ;;
+    --probe) probe="$2"; shift 2 ;;
+    --window-png) window_at="$2"; shift 2 ;;
     *=*) envs+=("$1"); shift ;;
     *) echo "run_korve.sh: unknown argument $1" >&2; exit 2 ;;
     esac
@@ -68,11 +77,15 @@ else
 fi
 run_env+=("${envs[@]}")
 
-launch=(env "${run_env[@]}" timeout "$limit" "$korve")
-# Under an X server already (the test runs inside xvfb-run), or start one.
-[ -z "${DISPLAY:-}" ] && launch=(xvfb-run -a -s "-screen 0 1600x1000x24" "${launch[@]}")
 t0=$(date +%s%N)
-"${launch[@]}" >"$out/out.txt" 2>&1
+env "${run_env[@]}" timeout "$limit" "$korve" >"$out/out.txt" 2>&1 &
+pid=$!
+if [ -n "$probe" ] && [ -n "$window_at" ]; then
+    sleep "$(awk -v ms="$window_at" 'BEGIN { printf "%.3f", ms / 1000 }')"
+    "$probe" KORVE 5000 --frame-wait 0 --png "$out/window.png" >"$out/probe.txt" 2>&1 ||
+        echo "run_korve.sh: no window to save" >&2
+fi
+wait "$pid"
 rc=$?
 t1=$(date +%s%N)
 echo "$rc" >"$out/rc"
