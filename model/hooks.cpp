@@ -31,6 +31,22 @@ void no_eq_selected_value(int *type, bool *shelf)
 uint16_t no_dyn_pos_to_param(float) { return 0; }
 float no_dyn_param_to_pos(uint16_t) { return 0.0f; }
 
+bool no_build(int, void *, int) { return false; }
+int zero(void) { return 0; }
+int minus_one(void) { return -1; }
+int bus_column_x(void) { return 1356; }
+void no_arrive(int, bool) {}
+void no_group_click(uint16_t, uint16_t, int) {}
+int no_group_look(uint16_t, uint16_t value, uint16_t mask, int) { return (value & mask) ? 1 : 0; }
+void no_dyn_target(uint16_t *bus_base, int *row)
+{
+    *bus_base = 0;
+    *row = 0;
+}
+int no_gr_level(int) { return -1; }
+void no_fader_target(int, uint16_t) {}
+int no_copy_count(int) { return 0; }
+
 HookTable hook_defaults()
 {
     HookTable t{};
@@ -49,6 +65,24 @@ HookTable hook_defaults()
     t.device_list_rows_clear = no_op;
     t.device_list_close = no_op;
     t.eq_selected_value = no_eq_selected_value;
+    t.screen_build = no_build;
+    t.phantom_dialog_close = no_op;
+    t.factory_reset_dialog_close = no_op;
+    t.input_current_row = zero;
+    t.input_editor_page = minus_one;
+    t.input_knob_fader_shown = no_op;
+    t.output_keep_subview = no_op;
+    t.bus_fader_column_x = bus_column_x;
+    t.dca_selected = zero;
+    t.dca_screen_arrive = no_arrive;
+    t.group_toggle_click = no_group_click;
+    t.group_toggle_look = no_group_look;
+    t.editor_knob_deselect = no_op;
+    t.dyn_editor_target = no_dyn_target;
+    t.dyn_editor_channel = minus_one;
+    t.dynamics_meter_gr_level = no_gr_level;
+    t.panel_fader_target_set = no_fader_target;
+    t.copy_channel_count = no_copy_count;
     t.dyn_knob_pos_to_param = no_dyn_pos_to_param;
     t.dyn_knob_param_to_pos = no_dyn_param_to_pos;
     t.screen_refresh_after_rename = no_op;

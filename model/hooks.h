@@ -41,6 +41,48 @@ struct HookTable {
     // then goes quiet). Default: true.
     bool (*window_is_visible)(void);
 
+    // Screens (filled by the mixing screens, editors and setup pages).
+    // Builds the screen of a kind into the container (an lv_obj_t) with the
+    // resolved row; false when no builder is there (the screen manager then
+    // shows the screen's title on an empty screen). Default: false.
+    bool (*screen_build)(int kind, void *container, int row);
+    // Closes the PHANTOM POWER confirmation and the factory-restore dialog
+    // when they are open (a screen switch to another kind or row).
+    void (*phantom_dialog_close)(void);
+    void (*factory_reset_dialog_close)(void);
+    // INPUT screen: the channel row it shows and its editor page (-1 outside
+    // the processing editors). Defaults: 0 and -1.
+    int (*input_current_row)(void);
+    int (*input_editor_page)(void);
+    // INPUT screen: the knob panel showed its edit fader; hide the send
+    // faders and drop the channel-tile highlight.
+    void (*input_knob_fader_shown)(void);
+    // OUTPUT screen: the next build keeps the sub-view (a header arrow).
+    void (*output_keep_subview)(void);
+    // OUTPUT screen: the design x of the bus fader strip column. Default 1356.
+    int (*bus_fader_column_x)(void);
+    // DCA screen: its selected DCA (default 0), and the arrow arrival around
+    // a screen_show (dca selected, arriving true before, false after).
+    int (*dca_selected)(void);
+    void (*dca_screen_arrive)(int dca, bool arriving);
+    // Channel settings column: click and look (ButtonLook) of a group toggle
+    // on (id, member mask, bit position); the look answers a value.
+    void (*group_toggle_click)(uint16_t id, uint16_t mask, int bit_pos);
+    int (*group_toggle_look)(uint16_t id, uint16_t value, uint16_t mask, int bit_pos);
+    // Processing editors: the value knob selection is dropped.
+    void (*editor_knob_deselect)(void);
+    // Dynamics editor: its target (bus block base, 0 for a channel; the
+    // channel row) and the channel its meters show (-1 none).
+    void (*dyn_editor_target)(uint16_t *bus_base, int *row);
+    int (*dyn_editor_channel)(void);
+    // Gain-reduction metering: the reduction of a meter column in 0.5 dB
+    // steps, negative when there is none. Default -1.
+    int (*dynamics_meter_gr_level)(int column);
+    // Control-panel bridge: a fader's motor target (slot, value).
+    void (*panel_fader_target_set)(int slot, uint16_t value);
+    // COPY page: channels offered on a side (0 inputs). Default 0.
+    int (*copy_channel_count)(int side);
+
     // Screen manager.
     // Shows a screen (kind, row; row -1 keeps the current row); the widget
     // kit calls it after a language change, the link after the read-out.

@@ -10,8 +10,9 @@
 struct Canvas;
 
 // Creates the window titled title with a client area of client_w x
-// client_h and installs the native file dialogs. 0, or -1 when there is no
-// display or the window cannot be made.
+// client_h and installs the native file dialogs. The window class (what the
+// desktop groups windows by) is the program's "TAVIRBR". 0, or -1 when there
+// is no display or the window cannot be made.
 int window_create(const char *title, int client_w, int client_h);
 void window_show();
 bool window_exists();

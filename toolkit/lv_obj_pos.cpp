@@ -7,6 +7,7 @@
 #include "toolkit/lv_obj.h"
 #include "toolkit/lv_disp.h"
 #include "toolkit/lv_private.h"
+#include "toolkit/lv_layout.h"
 
 namespace {
 
@@ -110,6 +111,8 @@ void layout_update_core(lv_obj_t *obj)
     obj->layout_inv = 0;
     lv_obj_refr_size(obj);
     lv_obj_refr_pos(obj);
+    // A layout (flex) places the children and may size them.
+    _lv_layout_apply(obj);
     if (!obj->laid_out) {
         // Only the first real place is drawn, not where it was made.
         obj->laid_out = 1;
@@ -197,6 +200,9 @@ bool lv_obj_refr_size(lv_obj_t *obj)
     }
     if (w < 0) w = 0;
     if (h < 0) h = 0;
+    // A size given by the parent's layout (flex grow) is kept.
+    if (obj->w_layout && lv_obj_is_layout_positioned(obj)) w = lv_area_get_width(&obj->coords);
+    if (obj->h_layout && lv_obj_is_layout_positioned(obj)) h = lv_area_get_height(&obj->coords);
     if (lv_area_get_width(&obj->coords) == w && lv_area_get_height(&obj->coords) == h) return false;
 
     if (obj->laid_out) lv_obj_invalidate(obj);
@@ -208,7 +214,9 @@ bool lv_obj_refr_size(lv_obj_t *obj)
     if (parent) {
         lv_coord_t pws = lv_obj_get_style_width(parent, LV_PART_MAIN);
         lv_coord_t phs = lv_obj_get_style_height(parent, LV_PART_MAIN);
-        if (pws == LV_SIZE_CONTENT || phs == LV_SIZE_CONTENT) lv_obj_mark_layout_as_dirty(parent);
+        // So do a content-sized parent and a parent whose layout placed it.
+        if (pws == LV_SIZE_CONTENT || phs == LV_SIZE_CONTENT || lv_obj_is_layout_positioned(obj))
+            lv_obj_mark_layout_as_dirty(parent);
     }
     if (lv_event_send(obj, LV_EVENT_SIZE_CHANGED, &ori) != LV_RES_OK) return true;
     lv_obj_refresh_ext_draw_size(obj);
@@ -218,6 +226,8 @@ bool lv_obj_refr_size(lv_obj_t *obj)
 
 void lv_obj_refr_pos(lv_obj_t *obj)
 {
+    // The parent's layout decides where this child goes.
+    if (lv_obj_is_layout_positioned(obj)) return;
     lv_obj_t *parent = obj->parent;
     if (!parent) {
         lv_obj_move_to(obj, 0, 0);

@@ -371,7 +371,7 @@ const Image images[] = {
     {"res/setting/png_icon_setting.png", 48, 48, GLYPH, 0xF013, WHITE, NONE, 0.72},
     {"res/setting/png_icon_wifi_conn.png", 40, 40, GLYPH, 0xF1EB, WHITE, NONE, 0.8},
     {"res/setting/png_icon_wifi_disconn.png", 40, 40, GLYPH, 0xF1EB, WHITE, SLASHED, 0.8},
-    {"res/logo.png", 320, 96, LOGO, 0, WHITE, NONE, 0},
+    {"res/logo.png", 140, 36, LOGO, 0, WHITE, NONE, 0},  // fits the tab bar beside the status box
 };
 
 void mkdirs(const std::string &path)
