@@ -204,6 +204,7 @@ void session_pump(uint32_t now)
         upkeep.meter_state = METER_NONE;
         upkeep.sub_count[0] = upkeep.sub_count[1] = -1;
         upkeep.chan_poll_pending = false;
+        hooks.meter_poll_reset();
         upkeep.sync_step = 0;
         upkeep.sync_done = false;
         readout_reset(&readout);

@@ -88,6 +88,7 @@ HookTable hook_defaults()
     t.screen_refresh_after_rename = no_op;
     t.meter_poll_request = no_poll;
     t.meter_poll_answered = no_id;
+    t.meter_poll_reset = no_op;
     t.panel_message_handle = no_payload;
     t.panel_main_faders_refresh = no_op;
     t.panel_leds_send = no_op;

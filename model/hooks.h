@@ -112,6 +112,8 @@ struct HookTable {
     // (the first id of every read reply).
     void (*meter_poll_request)(const uint16_t *ids, int count, uint32_t now);
     void (*meter_poll_answered)(uint16_t first_id);
+    // A new connection: no meter poll is pending any more.
+    void (*meter_poll_reset)(void);
 
     // Mixing screens, control-panel bridge.
     // Called by param_notify after the subscribers of every change.

@@ -303,7 +303,7 @@ uint8_t _lv_style_prop_lookup_flags(lv_style_prop_t prop);
     static inline void lv_style_set_##name(lv_style_t *style, type value)        \
     {                                                                             \
         lv_style_value_t v;                                                       \
-        v.num = 0;                                                                \
+        v.ptr = nullptr;                                                          \
         v.field = (decltype(v.field))value;                                     \
         lv_style_set_prop(style, LV_STYLE_##ID, v);                               \
     }

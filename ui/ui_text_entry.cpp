@@ -10,8 +10,13 @@
 #include "ui/ui_text.h"
 #include "ui/ui_widgets.h"
 
-// The fallback needs the toolkit's text area and keyboard.
+// The fallback needs the toolkit's text area and keyboard widgets (their
+// headers may exist before the widgets do).
 #if __has_include("toolkit/lv_textarea.h") && __has_include("toolkit/lv_keyboard.h")
+#include "toolkit/lv_keyboard.h"
+#include "toolkit/lv_textarea.h"
+#endif
+#if defined(LV_TEXTAREA_CURSOR_LAST)
 #define TEXT_ENTRY_FALLBACK 1
 #else
 #define TEXT_ENTRY_FALLBACK 0

@@ -86,7 +86,10 @@ public:
     // The start-up broadcast, as the shell sends it.
     void search() { send_discovery_broadcast(); }
 
-    // One main-loop pass with ZV_A=connect.
+    // ZV_A of the passes (null: unset).
+    const char *auto_mode = "connect";
+
+    // One main-loop pass.
     void pass()
     {
         uint8_t buf[1500];
@@ -99,7 +102,7 @@ public:
             ++received;
             link_on_datagram(buf, size_t(n), ntohl(from.sin_addr.s_addr), ntohs(from.sin_port), now());
         }
-        link_loop_pass(now(), "connect", start_);
+        link_loop_pass(now(), auto_mode, start_);
         if (sleep_ms_ > 0)
             usleep(useconds_t(sleep_ms_) * 1000);
     }

@@ -31,8 +31,13 @@ inline uint16_t crc16(const Bytes &b)
 // 0x80, length, kind, payload, CRC.
 inline Bytes frame(uint8_t kind, const Bytes &payload)
 {
-    Bytes f = {0x80, uint8_t(payload.size() + 3), kind};
-    f.insert(f.end(), payload.begin(), payload.end());
+    Bytes f;
+    f.reserve(payload.size() + 5);
+    f.push_back(0x80);
+    f.push_back(uint8_t(payload.size() + 3));
+    f.push_back(kind);
+    for (uint8_t b : payload)
+        f.push_back(b);
     uint16_t c = crc16(f);
     f.push_back(uint8_t(c >> 8));
     f.push_back(uint8_t(c));
