@@ -18,8 +18,11 @@ void fill(Canvas *c, uint16_t seed)
     for (int i = 0; i < c->w * c->h; i++) c->frame[i] = (uint16_t)(i * 2654435761u >> 16) ^ seed;
 }
 
+// range(0) x range(1) canvas pixels flushed and shown; the full canvas is
+// what a screen switch costs, a fader-sized strip what a moving control does.
 void BM_PresentWindow(benchmark::State &state)
 {
+    int aw = (int)state.range(0), ah = (int)state.range(1);
     static bool ready = window_create("KORVE", 1280, 800) == 0;
     if (!ready) {
         state.SkipWithError("no display");
@@ -35,11 +38,11 @@ void BM_PresentWindow(benchmark::State &state)
     uint16_t n = 0;
     for (auto _ : state) {
         c.frame[0] = n++;
-        window_invalidate(0, 0, c.w - 1, c.h - 1);
+        window_invalidate(0, 0, aw - 1, ah - 1);
         window_repaint_now();
     }
 }
-BENCHMARK(BM_PresentWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PresentWindow)->Args({1600, 1000})->Args({120, 600})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StretchImage(benchmark::State &state)
 {

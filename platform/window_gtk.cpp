@@ -375,11 +375,18 @@ int edit_key_of(guint keyval)
 
 // Sees every GDK event before GTK does, as a message hook would: Enter and
 // Escape meant for the text box never reach the widgets.
+bool key_for_box(const GdkEventKey *ev)
+{
+    if (!native_edit_visible() || gtk_window_get_focus(GTK_WINDOW(win.window)) != win.entry) return false;
+    // A key typed into another window (an open file dialog) is not the box's
+    // even while the box keeps the main window's focus.
+    GdkWindow *main = gtk_widget_get_window(win.window);
+    return ev->window && main && gdk_window_get_toplevel(ev->window) == main;
+}
+
 void event_filter(GdkEvent *ev, gpointer)
 {
-    if (ev->type == GDK_KEY_PRESS && native_edit_visible() &&
-        gtk_window_get_focus(GTK_WINDOW(win.window)) == win.entry &&
-        edit_box_key_hook(edit_key_of(ev->key.keyval)))
+    if (ev->type == GDK_KEY_PRESS && key_for_box(&ev->key) && edit_box_key_hook(edit_key_of(ev->key.keyval)))
         return;
     gtk_main_do_event(ev);
 }
@@ -533,6 +540,11 @@ bool native_edit_visible()
     return win.entry && gtk_widget_get_visible(win.entry);
 }
 
+bool native_edit_is_password()
+{
+    return win.entry && !gtk_entry_get_visibility(GTK_ENTRY(win.entry));
+}
+
 int native_edit_get_text(char *buffer, int size)
 {
     if (!win.entry || !buffer || size < 1) return -1;
@@ -634,6 +646,7 @@ int window_create(const char *title, int client_w, int client_h)
 {
     if (win.window) return 0;
     if (!gtk_init_check(nullptr, nullptr)) return -1;
+    gdk_set_program_class("TAVIRBR");
     gdk_event_handler_set(event_filter, nullptr, nullptr);
 
     win = WindowState{};

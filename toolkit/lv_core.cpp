@@ -2,6 +2,7 @@
 #include "toolkit/lv_core.h"
 #include "toolkit/lv_anim.h"
 #include "toolkit/lv_disp.h"
+#include "toolkit/lv_flex.h"
 #include "toolkit/lv_img_decoder.h"
 #include "toolkit/lv_indev.h"
 #include "toolkit/lv_timer.h"
@@ -15,6 +16,7 @@ void lv_init(void)
     _lv_anim_core_init();
     _lv_img_decoder_init();
     lv_img_cache_set_size(LV_IMG_CACHE_DEF_SIZE);
+    lv_flex_init();
     initialized = true;
 }
 

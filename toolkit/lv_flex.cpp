@@ -139,3 +139,233 @@ void _lv_flex_place(const _lv_flex_params_t *p, _lv_flex_item_t *items, uint32_t
         used->y = (lv_coord_t)tracks_cross;
     }
 }
+
+// ---- Containers ---------------------------------------------------------------
+
+uint16_t LV_LAYOUT_FLEX;
+lv_style_prop_t LV_STYLE_FLEX_FLOW;
+lv_style_prop_t LV_STYLE_FLEX_MAIN_PLACE;
+lv_style_prop_t LV_STYLE_FLEX_CROSS_PLACE;
+lv_style_prop_t LV_STYLE_FLEX_TRACK_PLACE;
+lv_style_prop_t LV_STYLE_FLEX_GROW;
+
+namespace {
+
+void set_prop(lv_style_t *style, lv_style_prop_t prop, int32_t v)
+{
+    lv_flex_init();
+    lv_style_value_t value;
+    value.ptr = nullptr;
+    value.num = v;
+    lv_style_set_prop(style, prop, value);
+}
+
+void set_local(lv_obj_t *obj, lv_style_prop_t prop, int32_t v, lv_style_selector_t selector)
+{
+    lv_flex_init();
+    lv_style_value_t value;
+    value.ptr = nullptr;
+    value.num = v;
+    lv_obj_set_local_style_prop(obj, prop, value, selector);
+}
+
+int32_t get_prop(const lv_obj_t *obj, uint32_t part, lv_style_prop_t prop)
+{
+    if (LV_LAYOUT_FLEX == 0) return 0;
+    return lv_obj_get_style_prop(obj, part, prop).num;
+}
+
+lv_coord_t content_w(const lv_obj_t *o)
+{
+    return (lv_coord_t)(lv_area_get_width(&o->coords) - lv_obj_get_style_pad_left(o, LV_PART_MAIN) -
+                        lv_obj_get_style_pad_right(o, LV_PART_MAIN) - 2 * lv_obj_get_style_border_width(o, LV_PART_MAIN));
+}
+
+lv_coord_t content_h(const lv_obj_t *o)
+{
+    return (lv_coord_t)(lv_area_get_height(&o->coords) - lv_obj_get_style_pad_top(o, LV_PART_MAIN) -
+                        lv_obj_get_style_pad_bottom(o, LV_PART_MAIN) - 2 * lv_obj_get_style_border_width(o, LV_PART_MAIN));
+}
+
+// Sets a child's main size that grow decided, keeping it through refreshes.
+void set_layout_size(lv_obj_t *child, bool row, lv_coord_t size)
+{
+    lv_area_t ori = child->coords;
+    if (row) {
+        child->w_layout = 1;
+        if (lv_area_get_width(&ori) == size) return;
+        lv_obj_invalidate(child);
+        child->coords.x2 = (lv_coord_t)(child->coords.x1 + size - 1);
+    } else {
+        child->h_layout = 1;
+        if (lv_area_get_height(&ori) == size) return;
+        lv_obj_invalidate(child);
+        child->coords.y2 = (lv_coord_t)(child->coords.y1 + size - 1);
+    }
+    // Its own children depend on its size.
+    lv_obj_mark_layout_as_dirty(child);
+    for (uint32_t i = 0; i < child->child_cnt; i++) lv_obj_mark_layout_as_dirty(child->children[i]);
+    if (lv_event_send(child, LV_EVENT_SIZE_CHANGED, &ori) != LV_RES_OK) return;
+    lv_obj_invalidate(child);
+}
+
+void flex_update(lv_obj_t *cont, void *)
+{
+    lv_flex_flow_t flow = (lv_flex_flow_t)get_prop(cont, LV_PART_MAIN, LV_STYLE_FLEX_FLOW);
+    bool row = !(flow & _LV_FLEX_COLUMN);
+    _lv_flex_params_t p;
+    p.wrap = (flow & _LV_FLEX_WRAP) ? 1 : 0;
+    p.reverse = (flow & _LV_FLEX_REVERSE) ? 1 : 0;
+    p.main_place = (lv_flex_align_t)get_prop(cont, LV_PART_MAIN, LV_STYLE_FLEX_MAIN_PLACE);
+    p.cross_place = (lv_flex_align_t)get_prop(cont, LV_PART_MAIN, LV_STYLE_FLEX_CROSS_PLACE);
+    p.track_place = (lv_flex_align_t)get_prop(cont, LV_PART_MAIN, LV_STYLE_FLEX_TRACK_PLACE);
+    lv_coord_t pad_row = lv_obj_get_style_pad_row(cont, LV_PART_MAIN);
+    lv_coord_t pad_col = lv_obj_get_style_pad_column(cont, LV_PART_MAIN);
+    p.item_gap = row ? pad_col : pad_row;
+    p.track_gap = row ? pad_row : pad_col;
+    // A content-sized container has no main limit: it grows to its items.
+    bool main_content = lv_obj_get_style_prop(cont, LV_PART_MAIN, row ? LV_STYLE_WIDTH : LV_STYLE_HEIGHT).num ==
+                        LV_SIZE_CONTENT;
+    p.main_max = main_content ? LV_COORD_MAX : (row ? content_w(cont) : content_h(cont));
+    p.cross_max = row ? content_h(cont) : content_w(cont);
+
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < cont->child_cnt; i++)
+        if (lv_obj_is_layout_positioned(cont->children[i])) n++;
+    if (n == 0) return;
+    _lv_flex_item_t *items = (_lv_flex_item_t *)lv_mem_alloc(n * sizeof(_lv_flex_item_t));
+    lv_obj_t **objs = (lv_obj_t **)lv_mem_alloc(n * sizeof(lv_obj_t *));
+    uint32_t k = 0;
+    for (uint32_t i = 0; i < cont->child_cnt; i++) {
+        lv_obj_t *c = cont->children[i];
+        if (!lv_obj_is_layout_positioned(c)) continue;
+        objs[k] = c;
+        items[k].main_size = row ? lv_area_get_width(&c->coords) : lv_area_get_height(&c->coords);
+        items[k].cross_size = row ? lv_area_get_height(&c->coords) : lv_area_get_width(&c->coords);
+        items[k].grow = (uint8_t)get_prop(c, LV_PART_MAIN, LV_STYLE_FLEX_GROW);
+        if (!items[k].grow) {
+            // A child that no longer grows takes its own size back.
+            if (row ? c->w_layout : c->h_layout) {
+                if (row) c->w_layout = 0;
+                else c->h_layout = 0;
+                lv_obj_mark_layout_as_dirty(c);
+            }
+        }
+        items[k].main_pos = 0;
+        items[k].cross_pos = 0;
+        k++;
+    }
+    _lv_flex_place(&p, items, n, nullptr);
+
+    for (uint32_t j = 0; j < n; j++) {
+        lv_obj_t *c = objs[j];
+        if (items[j].grow) set_layout_size(c, row, items[j].main_size);
+        lv_coord_t tx = lv_obj_get_style_translate_x(c, LV_PART_MAIN);
+        lv_coord_t ty = lv_obj_get_style_translate_y(c, LV_PART_MAIN);
+        lv_coord_t x = row ? items[j].main_pos : items[j].cross_pos;
+        lv_coord_t y = row ? items[j].cross_pos : items[j].main_pos;
+        lv_area_t was = c->coords;
+        lv_obj_move_to(c, (lv_coord_t)(x + tx), (lv_coord_t)(y + ty));
+        // A content-sized container must follow where its items went.
+        if (was.x1 != c->coords.x1 || was.y1 != c->coords.y1 || was.x2 != c->coords.x2 || was.y2 != c->coords.y2) {
+            if (lv_obj_get_style_width(cont, LV_PART_MAIN) == LV_SIZE_CONTENT ||
+                lv_obj_get_style_height(cont, LV_PART_MAIN) == LV_SIZE_CONTENT)
+                lv_obj_mark_layout_as_dirty(cont);
+        }
+    }
+    lv_mem_free(items);
+    lv_mem_free(objs);
+}
+
+}  // namespace
+
+void lv_flex_init(void)
+{
+    if (LV_LAYOUT_FLEX != 0) return;
+    LV_STYLE_FLEX_FLOW = lv_style_register_prop(LV_STYLE_PROP_LAYOUT_REFR);
+    LV_STYLE_FLEX_MAIN_PLACE = lv_style_register_prop(LV_STYLE_PROP_LAYOUT_REFR);
+    LV_STYLE_FLEX_CROSS_PLACE = lv_style_register_prop(LV_STYLE_PROP_LAYOUT_REFR);
+    LV_STYLE_FLEX_TRACK_PLACE = lv_style_register_prop(LV_STYLE_PROP_LAYOUT_REFR);
+    LV_STYLE_FLEX_GROW = lv_style_register_prop(LV_STYLE_PROP_LAYOUT_REFR | LV_STYLE_PROP_PARENT_LAYOUT_REFR);
+    LV_LAYOUT_FLEX = (uint16_t)lv_layout_register(flex_update, nullptr);
+}
+
+void lv_obj_set_flex_flow(lv_obj_t *obj, lv_flex_flow_t flow)
+{
+    lv_obj_set_style_flex_flow(obj, flow, 0);
+    lv_obj_set_style_layout(obj, LV_LAYOUT_FLEX, 0);
+    lv_obj_mark_layout_as_dirty(obj);
+}
+
+void lv_obj_set_flex_align(lv_obj_t *obj, lv_flex_align_t main_place, lv_flex_align_t cross_place,
+                           lv_flex_align_t track_cross_place)
+{
+    lv_obj_set_style_flex_main_place(obj, main_place, 0);
+    lv_obj_set_style_flex_cross_place(obj, cross_place, 0);
+    lv_obj_set_style_flex_track_place(obj, track_cross_place, 0);
+    lv_obj_set_style_layout(obj, LV_LAYOUT_FLEX, 0);
+    lv_obj_mark_layout_as_dirty(obj);
+}
+
+void lv_obj_set_flex_grow(lv_obj_t *obj, uint8_t grow)
+{
+    lv_obj_set_style_flex_grow(obj, grow, 0);
+    if (obj->parent) lv_obj_mark_layout_as_dirty(obj->parent);
+}
+
+void lv_style_set_flex_flow(lv_style_t *style, lv_flex_flow_t value) { set_prop(style, LV_STYLE_FLEX_FLOW, value); }
+void lv_style_set_flex_main_place(lv_style_t *style, lv_flex_align_t value)
+{
+    set_prop(style, LV_STYLE_FLEX_MAIN_PLACE, value);
+}
+void lv_style_set_flex_cross_place(lv_style_t *style, lv_flex_align_t value)
+{
+    set_prop(style, LV_STYLE_FLEX_CROSS_PLACE, value);
+}
+void lv_style_set_flex_track_place(lv_style_t *style, lv_flex_align_t value)
+{
+    set_prop(style, LV_STYLE_FLEX_TRACK_PLACE, value);
+}
+void lv_style_set_flex_grow(lv_style_t *style, uint8_t value) { set_prop(style, LV_STYLE_FLEX_GROW, value); }
+
+void lv_obj_set_style_flex_flow(lv_obj_t *obj, lv_flex_flow_t value, lv_style_selector_t selector)
+{
+    set_local(obj, LV_STYLE_FLEX_FLOW, value, selector);
+}
+void lv_obj_set_style_flex_main_place(lv_obj_t *obj, lv_flex_align_t value, lv_style_selector_t selector)
+{
+    set_local(obj, LV_STYLE_FLEX_MAIN_PLACE, value, selector);
+}
+void lv_obj_set_style_flex_cross_place(lv_obj_t *obj, lv_flex_align_t value, lv_style_selector_t selector)
+{
+    set_local(obj, LV_STYLE_FLEX_CROSS_PLACE, value, selector);
+}
+void lv_obj_set_style_flex_track_place(lv_obj_t *obj, lv_flex_align_t value, lv_style_selector_t selector)
+{
+    set_local(obj, LV_STYLE_FLEX_TRACK_PLACE, value, selector);
+}
+void lv_obj_set_style_flex_grow(lv_obj_t *obj, uint8_t value, lv_style_selector_t selector)
+{
+    set_local(obj, LV_STYLE_FLEX_GROW, value, selector);
+}
+
+lv_flex_flow_t lv_obj_get_style_flex_flow(const lv_obj_t *obj, uint32_t part)
+{
+    return (lv_flex_flow_t)get_prop(obj, part, LV_STYLE_FLEX_FLOW);
+}
+lv_flex_align_t lv_obj_get_style_flex_main_place(const lv_obj_t *obj, uint32_t part)
+{
+    return (lv_flex_align_t)get_prop(obj, part, LV_STYLE_FLEX_MAIN_PLACE);
+}
+lv_flex_align_t lv_obj_get_style_flex_cross_place(const lv_obj_t *obj, uint32_t part)
+{
+    return (lv_flex_align_t)get_prop(obj, part, LV_STYLE_FLEX_CROSS_PLACE);
+}
+lv_flex_align_t lv_obj_get_style_flex_track_place(const lv_obj_t *obj, uint32_t part)
+{
+    return (lv_flex_align_t)get_prop(obj, part, LV_STYLE_FLEX_TRACK_PLACE);
+}
+uint8_t lv_obj_get_style_flex_grow(const lv_obj_t *obj, uint32_t part)
+{
+    return (uint8_t)get_prop(obj, part, LV_STYLE_FLEX_GROW);
+}

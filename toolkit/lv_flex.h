@@ -8,6 +8,8 @@
 #pragma once
 
 #include "toolkit/lv_types.h"
+#include "toolkit/lv_obj.h"
+#include "toolkit/lv_layout.h"
 
 typedef enum {
     LV_FLEX_ALIGN_START,
@@ -59,3 +61,38 @@ typedef struct {
 // Places items[0..n) and returns in *used the main size of the longest track
 // and the total cross size of the tracks (for content-sized containers).
 void _lv_flex_place(const _lv_flex_params_t *p, _lv_flex_item_t *items, uint32_t n, lv_point_t *used);
+
+// ---- Containers ---------------------------------------------------------------
+
+// The layout id of flex (0 until lv_flex_init has run) and its style properties.
+extern uint16_t LV_LAYOUT_FLEX;
+extern lv_style_prop_t LV_STYLE_FLEX_FLOW;
+extern lv_style_prop_t LV_STYLE_FLEX_MAIN_PLACE;
+extern lv_style_prop_t LV_STYLE_FLEX_CROSS_PLACE;
+extern lv_style_prop_t LV_STYLE_FLEX_TRACK_PLACE;
+extern lv_style_prop_t LV_STYLE_FLEX_GROW;
+
+// Registers the layout and its properties; safe to call again.
+void lv_flex_init(void);
+// Makes obj a flex container with the given flow.
+void lv_obj_set_flex_flow(lv_obj_t *obj, lv_flex_flow_t flow);
+void lv_obj_set_flex_align(lv_obj_t *obj, lv_flex_align_t main_place, lv_flex_align_t cross_place,
+                           lv_flex_align_t track_cross_place);
+// A share of its track's free space for obj (0: keep its own size).
+void lv_obj_set_flex_grow(lv_obj_t *obj, uint8_t grow);
+
+void lv_style_set_flex_flow(lv_style_t *style, lv_flex_flow_t value);
+void lv_style_set_flex_main_place(lv_style_t *style, lv_flex_align_t value);
+void lv_style_set_flex_cross_place(lv_style_t *style, lv_flex_align_t value);
+void lv_style_set_flex_track_place(lv_style_t *style, lv_flex_align_t value);
+void lv_style_set_flex_grow(lv_style_t *style, uint8_t value);
+void lv_obj_set_style_flex_flow(lv_obj_t *obj, lv_flex_flow_t value, lv_style_selector_t selector);
+void lv_obj_set_style_flex_main_place(lv_obj_t *obj, lv_flex_align_t value, lv_style_selector_t selector);
+void lv_obj_set_style_flex_cross_place(lv_obj_t *obj, lv_flex_align_t value, lv_style_selector_t selector);
+void lv_obj_set_style_flex_track_place(lv_obj_t *obj, lv_flex_align_t value, lv_style_selector_t selector);
+void lv_obj_set_style_flex_grow(lv_obj_t *obj, uint8_t value, lv_style_selector_t selector);
+lv_flex_flow_t lv_obj_get_style_flex_flow(const lv_obj_t *obj, uint32_t part);
+lv_flex_align_t lv_obj_get_style_flex_main_place(const lv_obj_t *obj, uint32_t part);
+lv_flex_align_t lv_obj_get_style_flex_cross_place(const lv_obj_t *obj, uint32_t part);
+lv_flex_align_t lv_obj_get_style_flex_track_place(const lv_obj_t *obj, uint32_t part);
+uint8_t lv_obj_get_style_flex_grow(const lv_obj_t *obj, uint32_t part);

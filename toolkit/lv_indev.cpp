@@ -10,6 +10,7 @@
 #include "toolkit/lv_indev.h"
 #include "toolkit/lv_disp.h"
 #include "toolkit/lv_private.h"
+#include "toolkit/lv_obj_scroll.h"
 
 #include <string.h>
 
@@ -54,8 +55,10 @@ void proc_press(lv_indev_t *indev)
 
     lv_obj_t *act = proc->pointer.act_obj;
     lv_obj_t *found = act;
-    // A press-locked object keeps the press wherever the finger goes.
-    if (!act || !lv_obj_has_flag(act, LV_OBJ_FLAG_PRESS_LOCK)) found = search_point(disp, &proc->pointer.act_point);
+    // A press-locked object keeps the press wherever the finger goes, and so
+    // does any pressed object while its drag scrolls.
+    if (!act || (!proc->pointer.scroll_obj && !lv_obj_has_flag(act, LV_OBJ_FLAG_PRESS_LOCK)))
+        found = search_point(disp, &proc->pointer.act_point);
 
     if (found != act) {
         if (act) {
@@ -71,6 +74,8 @@ void proc_press(lv_indev_t *indev)
         proc->longpr_rep_timestamp = proc->pr_timestamp;
         proc->pointer.vect.x = 0;
         proc->pointer.vect.y = 0;
+        // A new press starts from here: no movement from the last release.
+        proc->pointer.last_point = proc->pointer.act_point;
         if (found) {
             proc->pointer.last_pressed = found;
             lv_obj_add_state(found, LV_STATE_PRESSED);
@@ -86,9 +91,13 @@ void proc_press(lv_indev_t *indev)
     lv_obj_t *obj = proc->pointer.act_obj;
     if (!obj) return;
     indev_obj_act = obj;
+    _lv_indev_scroll_handler(indev);
+    if (reset_check(indev)) return;
     lv_event_send(obj, LV_EVENT_PRESSING, indev);
     if (reset_check(indev)) return;
 
+    // A press that became a scroll is no long press.
+    if (proc->pointer.scroll_obj) return;
     if (!proc->long_pr_sent) {
         if (lv_tick_elaps(proc->pr_timestamp) > indev->driver->long_press_time) {
             proc->long_pr_sent = 1;
@@ -113,6 +122,8 @@ void proc_release(lv_indev_t *indev)
         proc->pointer.last_obj = nullptr;
         proc->pr_timestamp = 0;
         proc->longpr_rep_timestamp = 0;
+        _lv_indev_scroll_end(indev);
+        if (reset_check(indev)) return;
         if (obj) {
             lv_obj_clear_state(obj, LV_STATE_PRESSED);
             indev_obj_act = obj;
@@ -121,17 +132,36 @@ void proc_release(lv_indev_t *indev)
         }
         return;
     }
-    if (!obj) return;
+    // A press that scrolled is released but not clicked. The scroll ends
+    // after RELEASED, so that handlers can still see it.
+    lv_obj_t *scroll_obj = proc->pointer.scroll_obj;
+    if (!obj) {
+        _lv_indev_scroll_end(indev);
+        reset_check(indev);
+        return;
+    }
     lv_obj_clear_state(obj, LV_STATE_PRESSED);
     indev_obj_act = obj;
     lv_event_send(obj, LV_EVENT_RELEASED, indev);
+    if (reset_check(indev)) {
+        // The released object went; the object it scrolled may remain.
+        if (scroll_obj && lv_obj_is_valid(scroll_obj)) {
+            proc->pointer.scroll_obj = scroll_obj;
+            _lv_indev_scroll_end(indev);
+            reset_check(indev);
+        }
+        return;
+    }
+    _lv_indev_scroll_end(indev);
     if (reset_check(indev)) return;
-    if (!proc->long_pr_sent) {
-        lv_event_send(obj, LV_EVENT_SHORT_CLICKED, indev);
+    if (!scroll_obj) {
+        if (!proc->long_pr_sent) {
+            lv_event_send(obj, LV_EVENT_SHORT_CLICKED, indev);
+            if (reset_check(indev)) return;
+        }
+        lv_event_send(obj, LV_EVENT_CLICKED, indev);
         if (reset_check(indev)) return;
     }
-    lv_event_send(obj, LV_EVENT_CLICKED, indev);
-    if (reset_check(indev)) return;
     proc->pointer.act_obj = nullptr;
     proc->pr_timestamp = 0;
     proc->longpr_rep_timestamp = 0;
@@ -247,6 +277,8 @@ void lv_indev_reset(lv_indev_t *indev, lv_obj_t *obj)
             proc->reset_query = 1;
             proc->pointer.act_obj = nullptr;
             proc->pointer.last_obj = nullptr;
+            // The scrolled object is the pressed one or its ancestor.
+            proc->pointer.scroll_obj = nullptr;
             if (proc->pointer.last_pressed == obj || obj == nullptr) proc->pointer.last_pressed = nullptr;
             // The finger is still down: ignore the rest of this press.
             if (was_pressed && proc->state == LV_INDEV_STATE_PRESSED) proc->wait_until_release = 1;
@@ -254,6 +286,7 @@ void lv_indev_reset(lv_indev_t *indev, lv_obj_t *obj)
         } else if (proc->pointer.last_pressed == obj) {
             proc->pointer.last_pressed = nullptr;
         }
+        if (obj && proc->pointer.scroll_obj == obj) proc->pointer.scroll_obj = nullptr;
     }
 }
 

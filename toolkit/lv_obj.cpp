@@ -6,6 +6,7 @@
 #include "toolkit/lv_disp.h"
 #include "toolkit/lv_draw.h"
 #include "toolkit/lv_indev.h"
+#include "toolkit/lv_obj_scroll.h"
 #include "toolkit/lv_private.h"
 #include "toolkit/lv_timer.h"
 
@@ -420,6 +421,7 @@ static void lv_obj_event(const lv_obj_class_t *, lv_event_t *e)
         bool clip_corner = lv_obj_get_style_clip_corner(obj, LV_PART_MAIN);
         lv_coord_t r = clamp_radius(&obj->coords, lv_obj_get_style_radius(obj, LV_PART_MAIN));
         if (clip_corner && r > 0) _lv_draw_mask_corner_pop(draw_ctx, obj);
+        _lv_obj_draw_scrollbar(obj, draw_ctx);
         if (lv_obj_get_style_border_post(obj, LV_PART_MAIN)) {
             lv_draw_rect_dsc_t dsc;
             lv_draw_rect_dsc_init(&dsc);
@@ -433,15 +435,17 @@ static void lv_obj_event(const lv_obj_class_t *, lv_event_t *e)
     } else if (code == LV_EVENT_REFR_EXT_DRAW_SIZE) {
         lv_event_set_ext_draw_size(e, lv_obj_calculate_ext_draw_size(obj, LV_PART_MAIN));
     } else if (code == LV_EVENT_RELEASED) {
-        // A checkable object toggles its checked state on release.
-        if (lv_obj_has_flag(obj, LV_OBJ_FLAG_CHECKABLE)) {
+        // A checkable object toggles its checked state on release, unless the
+        // press scrolled something instead.
+        if (lv_obj_has_flag(obj, LV_OBJ_FLAG_CHECKABLE) && !lv_indev_get_scroll_obj(lv_indev_get_act())) {
             if (lv_obj_has_state(obj, LV_STATE_CHECKED)) lv_obj_clear_state(obj, LV_STATE_CHECKED);
             else lv_obj_add_state(obj, LV_STATE_CHECKED);
             lv_event_send(obj, LV_EVENT_VALUE_CHANGED, nullptr);
         }
     } else if (code == LV_EVENT_CHILD_CHANGED) {
         if (lv_obj_get_style_width(obj, LV_PART_MAIN) == LV_SIZE_CONTENT ||
-            lv_obj_get_style_height(obj, LV_PART_MAIN) == LV_SIZE_CONTENT)
+            lv_obj_get_style_height(obj, LV_PART_MAIN) == LV_SIZE_CONTENT ||
+            lv_obj_get_style_layout(obj, LV_PART_MAIN) != 0)
             lv_obj_mark_layout_as_dirty(obj);
     }
 }

@@ -7,18 +7,12 @@
 #include "toolkit/lv_obj.h"
 #include "toolkit/lv_disp.h"
 #include "toolkit/lv_private.h"
-
-#include <vector>
+#include "toolkit/lv_layout.h"
 
 namespace {
 
 bool layout_running = false;
 
-struct LayoutDsc {
-    lv_layout_update_cb_t cb;
-    void *user_data;
-};
-std::vector<LayoutDsc> layouts;
 constexpr int LAYOUT_MAX_PASSES = 64;
 
 lv_coord_t border_w(const lv_obj_t *obj) { return lv_obj_get_style_border_width(obj, LV_PART_MAIN); }
@@ -118,10 +112,8 @@ void layout_update_core(lv_obj_t *obj)
     obj->layout_inv = 0;
     lv_obj_refr_size(obj);
     lv_obj_refr_pos(obj);
-    if (obj->child_cnt > 0) {
-        uint16_t id = lv_obj_get_style_layout(obj, LV_PART_MAIN);
-        if (id > 0 && id <= layouts.size()) layouts[id - 1].cb(obj, layouts[id - 1].user_data);
-    }
+    // A layout (flex) places the children and may size them.
+    _lv_layout_apply(obj);
     if (!obj->laid_out) {
         // Only the first real place is drawn, not where it was made.
         obj->laid_out = 1;
@@ -149,12 +141,6 @@ void update_screen(lv_obj_t *scr)
 }  // namespace
 
 // ---- Layout ----------------------------------------------------------------
-
-uint32_t lv_layout_register(lv_layout_update_cb_t cb, void *user_data)
-{
-    layouts.push_back({cb, user_data});
-    return (uint32_t)layouts.size();
-}
 
 void lv_obj_mark_layout_as_dirty(lv_obj_t *obj)
 {
@@ -215,6 +201,9 @@ bool lv_obj_refr_size(lv_obj_t *obj)
     }
     if (w < 0) w = 0;
     if (h < 0) h = 0;
+    // A size given by the parent's layout (flex grow) is kept.
+    if (obj->w_layout && lv_obj_is_layout_positioned(obj)) w = lv_area_get_width(&obj->coords);
+    if (obj->h_layout && lv_obj_is_layout_positioned(obj)) h = lv_area_get_height(&obj->coords);
     if (lv_area_get_width(&obj->coords) == w && lv_area_get_height(&obj->coords) == h) return false;
 
     if (obj->laid_out) lv_obj_invalidate(obj);
@@ -226,7 +215,9 @@ bool lv_obj_refr_size(lv_obj_t *obj)
     if (parent) {
         lv_coord_t pws = lv_obj_get_style_width(parent, LV_PART_MAIN);
         lv_coord_t phs = lv_obj_get_style_height(parent, LV_PART_MAIN);
-        if (pws == LV_SIZE_CONTENT || phs == LV_SIZE_CONTENT) lv_obj_mark_layout_as_dirty(parent);
+        // So do a content-sized parent and a parent whose layout placed it.
+        if (pws == LV_SIZE_CONTENT || phs == LV_SIZE_CONTENT || lv_obj_is_layout_positioned(obj))
+            lv_obj_mark_layout_as_dirty(parent);
     }
     if (lv_event_send(obj, LV_EVENT_SIZE_CHANGED, &ori) != LV_RES_OK) return true;
     lv_obj_refresh_ext_draw_size(obj);
@@ -236,6 +227,8 @@ bool lv_obj_refr_size(lv_obj_t *obj)
 
 void lv_obj_refr_pos(lv_obj_t *obj)
 {
+    // The parent's layout decides where this child goes.
+    if (lv_obj_is_layout_positioned(obj)) return;
     lv_obj_t *parent = obj->parent;
     if (!parent) {
         lv_obj_move_to(obj, 0, 0);

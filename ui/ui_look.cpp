@@ -73,6 +73,8 @@ void ui_style_popup(lv_obj_t *box, lv_obj_t *label, ColorRgb c)
     lv_obj_set_style_border_opa(box, LV_OPA_COVER, 0);
     lv_obj_set_style_shadow_width(box, 0, 0);
     if (!label) return;
-    uint16_t text = c == 0x00FF00 ? (uint16_t)UI_RGB_POPUP_GREEN : c == 0xFF0000 ? (uint16_t)UI_RGB_POPUP_RED : rgb565(c);
+    uint16_t text = rgb565(c);
+    if (c == 0x00FF00) text = UI_RGB_POPUP_GREEN;
+    if (c == 0xFF0000) text = UI_RGB_POPUP_RED;
     lv_obj_set_style_text_color(label, ui_c565(text), 0);
 }

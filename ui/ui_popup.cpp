@@ -114,7 +114,12 @@ void release_close_cb(lv_event_t *e)
     lv_obj_del_async(layer);
 }
 
-#if __has_include("toolkit/lv_arc.h")
+// The busy arc is the toolkit's arc widget once it exists (set to 1); until
+// then the same ring is drawn by hand.
+#ifndef BUSY_ARC_WIDGET
+#define BUSY_ARC_WIDGET 0
+#endif
+#if BUSY_ARC_WIDGET
 // The turning arc: a 60-degree indicator over a full grey ring.
 lv_obj_t *busy_arc_create(lv_obj_t *parent, lv_coord_t x, lv_coord_t y)
 {

@@ -10,15 +10,9 @@
 #include "ui/ui_text.h"
 #include "ui/ui_widgets.h"
 
-// The fallback needs the toolkit's text area and keyboard widgets (their
-// headers may exist before the widgets do).
-#if __has_include("toolkit/lv_textarea.h") && __has_include("toolkit/lv_keyboard.h")
-#include "toolkit/lv_keyboard.h"
-#include "toolkit/lv_textarea.h"
-#endif
-#if defined(LV_TEXTAREA_CURSOR_LAST)
-#define TEXT_ENTRY_FALLBACK 1
-#else
+// The fallback needs the toolkit's text area and keyboard widgets; set to 1
+// once they exist (until then an entry without the native box is cancelled).
+#ifndef TEXT_ENTRY_FALLBACK
 #define TEXT_ENTRY_FALLBACK 0
 #endif
 
@@ -171,10 +165,7 @@ NativeEditOps native_edit_ops = {shell_show, shell_hide, shell_get_text};
 void text_entry_open(lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h, const char *initial, int32_t max_len,
                      bool password, TextEntryDoneCb cb, void *ctx)
 {
-    // The shell's Enter and Escape keys and the connection upkeep reach the
-    // entry through the hook table.
-    hooks.text_entry_complete = text_entry_complete;
-    hooks.text_entry_is_open = is_open_hook;
+    text_entry_install_hooks();
 
     if (te.active_hook) {
         TextEntryCloseHook hook = te.active_hook;
@@ -338,6 +329,12 @@ void text_entry_popup_close(void)
         else
             lv_obj_del_async(layer);
     }
+}
+
+void text_entry_install_hooks(void)
+{
+    hooks.text_entry_complete = text_entry_complete;
+    hooks.text_entry_is_open = is_open_hook;
 }
 
 void text_entry_forget_pressed_layer(lv_obj_t *layer)

@@ -56,5 +56,10 @@ void text_entry_keyboard_cb(lv_event_t *e);
 void text_entry_outside_press_cb(lv_event_t *e);
 void text_entry_popup_close(void);
 
+// Fills the hook entries through which the shell's text box (Enter,
+// Escape) and the connection upkeep reach the entry. Start-up calls it;
+// every open does it again, so an entry is never unreachable.
+void text_entry_install_hooks(void);
+
 // The release of a closing press has ended on layer: forget it.
 void text_entry_forget_pressed_layer(lv_obj_t *layer);

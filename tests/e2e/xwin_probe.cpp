@@ -1,17 +1,23 @@
 // Watches the program's window from outside, as a user would see it.
 //
-//   xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH]
+//   xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH] [--pixel X Y] [--input SCRIPT]
 //
 // Waits for a viewable top-level window named TITLE, prints its size and the
-// milliseconds until it was mapped and until its content first differed
-// from one flat colour ("first frame", waited for at most --frame-wait ms
+// milliseconds until it was mapped and until it first showed anything but
+// black ("first frame", waited for at most --frame-wait ms
 // after the mapping; -1 when it never came), optionally saves what it shows as a
 // PNG, then optionally asks it to close (WM_DELETE_WINDOW, as a window
 // manager's close button does). --resize WxH resizes the window first and
-// waits the settle time after it. Exit code 0 when the window was found.
+// waits the settle time after it; --pixel X Y prints the colour there.
+// --input plays real input through the XTest extension, commands separated
+// by ';': "move X Y" (window coordinates), "down", "up", "key NAME" (an X
+// keysym name such as Return), "type TEXT" (ASCII), "unfocus" (the keyboard
+// focus to the root window, as when another window is chosen), "sleep MS".
+// Exit code 0 when the window was found.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <cairo.h>
 
 #include <chrono>
@@ -55,12 +61,12 @@ XImage *grab(Display *d, Window w, int *width, int *height)
     return XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
 }
 
-bool varied(XImage *im)
+// The canvas starts zeroed: anything but black means a frame was drawn.
+bool drawn(XImage *im)
 {
-    unsigned long first = XGetPixel(im, 0, 0);
     for (int y = 0; y < im->height; y += 7)
         for (int x = 0; x < im->width; x += 7)
-            if (XGetPixel(im, x, y) != first) return true;
+            if ((XGetPixel(im, x, y) & (im->red_mask | im->green_mask | im->blue_mask)) != 0) return true;
     return false;
 }
 
@@ -83,12 +89,56 @@ bool save_png(XImage *im, const char *path)
     return ok;
 }
 
+void key_tap(Display *d, KeySym sym)
+{
+    KeyCode code = XKeysymToKeycode(d, sym);
+    if (!code) return;
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+}
+
+void play(Display *d, Window w, const char *script)
+{
+    std::string s = script;
+    size_t at = 0;
+    while (at <= s.size()) {
+        size_t end = s.find(';', at);
+        std::string cmd = s.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? s.size() + 1 : end + 1;
+        int x = 0, y = 0, ms = 0;
+        char word[64] = {0};
+        if (sscanf(cmd.c_str(), " move %d %d", &x, &y) == 2) {
+            int rx = 0, ry = 0;
+            Window child;
+            XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+            XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+        } else if (cmd.find("down") != std::string::npos) {
+            XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        } else if (cmd.find("up") != std::string::npos) {
+            XTestFakeButtonEvent(d, 1, False, CurrentTime);
+        } else if (sscanf(cmd.c_str(), " key %63s", word) == 1) {
+            key_tap(d, XStringToKeysym(word));
+        } else if (cmd.compare(0, 5, "type ") == 0) {
+            for (char ch : cmd.substr(5)) {
+                char one[2] = {ch, 0};
+                key_tap(d, XStringToKeysym(one));
+            }
+        } else if (cmd.find("unfocus") != std::string::npos) {
+            XSetInputFocus(d, DefaultRootWindow(d), RevertToPointerRoot, CurrentTime);
+        } else if (sscanf(cmd.c_str(), " sleep %d", &ms) == 1) {
+            XSync(d, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
+        XSync(d, False);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH]\n");
+        fprintf(stderr, "usage: xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH] [--pixel X Y] [--input SCRIPT]\n");
         return 2;
     }
     const char *title = argv[1];
@@ -98,12 +148,16 @@ int main(int argc, char **argv)
     long settle = 300;
     long frame_wait = -1;
     int resize_w = 0, resize_h = 0;
+    int px = -1, py = -1;
+    const char *input = nullptr;
     for (int i = 3; i < argc; i++) {
         if (!strcmp(argv[i], "--png") && i + 1 < argc) png = argv[++i];
         else if (!strcmp(argv[i], "--close")) close = true;
         else if (!strcmp(argv[i], "--settle") && i + 1 < argc) settle = atol(argv[++i]);
         else if (!strcmp(argv[i], "--frame-wait") && i + 1 < argc) frame_wait = atol(argv[++i]);
         else if (!strcmp(argv[i], "--resize") && i + 1 < argc) sscanf(argv[++i], "%dx%d", &resize_w, &resize_h);
+        else if (!strcmp(argv[i], "--pixel") && i + 2 < argc) px = atoi(argv[++i]), py = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--input") && i + 1 < argc) input = argv[++i];
     }
     Display *d = XOpenDisplay(nullptr);
     if (!d) {
@@ -119,7 +173,7 @@ int main(int argc, char **argv)
             XImage *im = grab(d, w, &width, &height);
             if (im) {
                 if (mapped < 0) mapped = now_ms() - t0;
-                bool v = varied(im);
+                bool v = drawn(im);
                 XDestroyImage(im);
                 if (v) {
                     frame = now_ms() - t0;
@@ -141,6 +195,18 @@ int main(int argc, char **argv)
         XResizeWindow(d, w, (unsigned)resize_w, (unsigned)resize_h);
         XSync(d, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(settle));
+    }
+    if (input) play(d, w, input);
+    if (px >= 0) {
+        XImage *im = grab(d, w, &width, &height);
+        if (im && px < width && py < height) {
+            unsigned long p = XGetPixel(im, px, py);
+            unsigned r = (unsigned)((p & im->red_mask) * 255 / im->red_mask);
+            unsigned g = (unsigned)((p & im->green_mask) * 255 / im->green_mask);
+            unsigned b = (unsigned)((p & im->blue_mask) * 255 / im->blue_mask);
+            printf("pixel %d,%d %02x%02x%02x\n", px, py, r, g, b);
+        }
+        if (im) XDestroyImage(im);
     }
     if (png) {
         XImage *im = grab(d, w, &width, &height);

@@ -162,18 +162,25 @@ TEST(LinkE2E, SilentConsoleGetsFourSendsHalfASecondApart)
 
 TEST(LinkE2E, LossOfEverySeventhDatagramEachWay)
 {
-    SimConsole sim({"--loss", "7", "--meter-ms", "10000"});
+    // The loss starts once the meter stream is acknowledged: a lost
+    // acknowledgement would put the link on clock-driven meter polls, and
+    // with those the drop pattern is no longer the same on every run.
+    SimConsole sim({"--meter-ms", "10000"});
     LinkDriver d(sim.desk_port, sim_key_path());
     testing::internal::CaptureStdout();
     d.search();
-    bool done = d.run_until([] { return readout_complete(); }, 6000);
+    bool acked = d.run_until([] { return upkeep.meter_state == METER_ACKED; }, 2000);
+    EXPECT_EQ(sim.ctl("loss 7"), "ok");
+    uint32_t requests_before = uint32_t(readout_requests(d));
+    bool done = acked && d.run_until([] { return readout_complete(); }, 6000);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(done);
+    EXPECT_LT(requests_before, 40u);  // most of the read-out ran under loss
     EXPECT_EQ(wrong_values(), "");
     EXPECT_EQ(readout.abandoned_ids, 0u);
     auto st = sim.stats();
-    EXPECT_GT(std::stoi(st["drop_in"]), 0);
-    EXPECT_GT(std::stoi(st["drop_out"]), 0);
+    EXPECT_GT(std::stoi(st["drop_in"]), 3);
+    EXPECT_GT(std::stoi(st["drop_out"]), 3);
     EXPECT_EQ(st["bad_tag"], "0");
 }
 

@@ -268,3 +268,26 @@ TEST_F(Session, StartupAutomation)
     EXPECT_EQ(link_state(), LINK_DEMO);
     unsetenv("ZV_B");
 }
+
+TEST_F(Session, ReceivedTraceLeavesOutParameterValues)
+{
+    static bool trace;
+    trace = true;
+    hooks.trace_enabled = [] { return trace; };
+    list(CONSOLE, "desk");
+    connect_to_device(0);
+    link_state_set(LINK_CONNECTED);
+    auto block = fx::frame(37, fx::pairs({{5, 1}, {6, 2}}));
+    rx(fx::frame(3, fx::pairs({{5, 1}})));
+    rx(fx::frame(6, fx::pairs({{5, 1}})));
+    rx(block);
+    rx(fx::frame(57, {'A', '=', '1'}));
+    trace = false;
+    rx(fx::frame(57, {'B', '=', '2'}));
+    std::vector<std::string> traced;
+    for (const std::string &l : fx::host().log)
+        if (l.rfind("r ", 0) == 0)
+            traced.push_back(l);
+    EXPECT_EQ(traced, (std::vector<std::string>{"r 25 " + std::to_string(block.size()), "r 39 8"}));
+    EXPECT_EQ(link_datagram_count(), 5u);
+}

@@ -144,7 +144,7 @@ TEST_F(FilesDialog, SaveAs)
     dialog_path = "/nonexistent-folder/x.scn";
     EXPECT_EQ(file_save_as("scene", bytes, 1), -1);
     EXPECT_EQ(dialog_pattern, "*.*");
-    dialog_path = "/dev/full";  // every write fails
+    dialog_path = "/";  // a folder cannot be written as a file
     EXPECT_EQ(file_save_as("scene.scn", bytes, sizeof(bytes)), -1);
     remove(out.c_str());
 }

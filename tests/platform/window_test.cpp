@@ -6,9 +6,14 @@
 #include "platform/canvas.h"
 #include "platform/pointer.h"
 
+#include "platform/sys.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -127,6 +132,72 @@ TEST_F(Window, PostedMouseReachesThePointerScaled)
     pointer_read(&shell_pointer, &r);
     EXPECT_FALSE(r.pressed);
     EXPECT_TRUE(window_is_visible());
+}
+
+// Real input from outside (the XTest extension, through the window probe)
+// while this thread runs the window's event loop.
+struct Outside {
+    std::atomic<bool> done{false};
+    std::thread t;
+    explicit Outside(const std::string &script)
+    {
+        std::string cmd = std::string(KORVE_PROBE_BIN) + " KORVE 3000 --frame-wait 0 --settle 0 --input '" + script +
+                          "' >/dev/null 2>&1";
+        t = std::thread([this, cmd] {
+            int rc = std::system(cmd.c_str());
+            (void)rc;
+            done = true;
+        });
+    }
+    ~Outside() { t.join(); }
+};
+
+TEST_F(Window, RealKeysReachTheBoxAndEnterCompletes)
+{
+    hooks.text_entry_complete = on_complete;
+    completions = 0;
+    ASSERT_TRUE(native_edit_show(100, 100, 600, 60, "ab", false, false));
+    {
+        Outside input("move 300 100;sleep 100;type cd;key Return;sleep 100;type x;key Escape;sleep 100");
+        while (!input.done) {
+            window_poll_event();
+            sys.sleep_ms(1);
+        }
+    }
+    pump();
+    // Enter went to the entry's owner, not into the box; Escape cancelled.
+    ASSERT_EQ(completions, 2);
+    EXPECT_TRUE(completed_null);
+    EXPECT_EQ(text(), "abcdx");
+    native_edit_hide();
+    hooks_reset();
+}
+
+TEST_F(Window, FocusLostMidPressReleasesIt)
+{
+    pointer_reset(&shell_pointer);
+    uint32_t t0 = tick_ms(), pressed_at = 0, released_at = 0;
+    int release_x = -1, release_y = -1;
+    {
+        // Press, lose the focus 300 ms later, release the button 600 ms after that.
+        Outside input("move 640 400;sleep 100;down;sleep 300;unfocus;sleep 600;up;sleep 100");
+        while (!input.done) {
+            window_poll_event();
+            if (!pressed_at && shell_pointer.pressed) pressed_at = tick_ms() - t0;
+            if (pressed_at && !released_at && !shell_pointer.pressed) {
+                released_at = tick_ms() - t0;
+                release_x = shell_pointer.x;
+                release_y = shell_pointer.y;
+            }
+            sys.sleep_ms(1);
+        }
+    }
+    ASSERT_GT(pressed_at, 0u);
+    ASSERT_GT(released_at, 0u);
+    // Released by the focus loss, well before the button came up.
+    EXPECT_LT(released_at - pressed_at, 700u);
+    EXPECT_EQ(release_x, 800);
+    EXPECT_EQ(release_y, 500);
 }
 
 }  // namespace

@@ -205,4 +205,50 @@ TEST(DrawPaths, DirectAndToolkitAgree)
     tk::stop();
 }
 
+struct BeginSeen {
+    int calls;
+    uint8_t direct;
+    lv_coord_t x, y;
+};
+BeginSeen seen;
+
+void begin_cb(lv_event_t *e)
+{
+    DirectDrawCtx c;
+    custom_draw_begin(&c, e, 0, 0);
+    seen.calls++;
+    seen.direct = c.direct;
+    seen.x = c.obj_x;
+    seen.y = c.obj_y;
+}
+
+TEST(DrawPaths, NoDirectWritesUnderAMask)
+{
+    tk::start(1600, 1000);
+    const struct {
+        bool clip_corner;
+        uint8_t direct;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (const auto &c : cases) {
+        lv_obj_clean(lv_scr_act());
+        lv_obj_t *parent = lv_obj_create(lv_scr_act());
+        lv_obj_set_pos(parent, 100, 100);
+        lv_obj_set_size(parent, 300, 200);
+        lv_obj_set_style_radius(parent, 20, 0);
+        lv_obj_set_style_clip_corner(parent, c.clip_corner, 0);
+        lv_obj_t *g = lv_obj_create(parent);
+        lv_obj_set_pos(g, 0, 0);  // reaches into the rounded corners
+        lv_obj_set_size(g, 300, 200);
+        lv_obj_add_event_cb(g, begin_cb, LV_EVENT_DRAW_MAIN, NULL);
+        seen = BeginSeen{};
+        lv_obj_invalidate(lv_scr_act());
+        tk::refresh();
+        ASSERT_GT(seen.calls, 0);
+        EXPECT_EQ(seen.direct, c.direct) << c.clip_corner;
+        EXPECT_EQ(seen.x, 100);
+        EXPECT_EQ(seen.y, 100);
+    }
+    tk::stop();
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <vector>
 
+#include "model/hooks.h"
 #include "ui/ui_font.h"
 #include "ui/ui_lang.h"
 #include "ui/ui_look.h"
+#include "ui/ui_startup.h"
 #include "ui/ui_widgets.h"
 #include "tests/toolkit/tk_test_display.h"
 
@@ -331,6 +333,54 @@ TEST_F(WidgetTest, ValueLabelCallbacks)
     }
 }
 
+int shows;
+void count_show(int, int) { shows++; }
+
+TEST_F(WidgetTest, LanguageButtonsChangeOnlyOnADifferentIndex)
+{
+    hooks.screen_show = count_show;
+    shows = 0;
+    UiButton en = ui_make_button(scr, 0, 0, 200, 60, "ENGLISH", 4);
+    UiButton pt = ui_make_button(scr, 0, 100, 200, 60, "PORTUGUÊS", 4);
+    lv_obj_add_event_cb(en.obj, lang_button_click_cb, LV_EVENT_CLICKED, (void *)(intptr_t)LANG_EN);
+    lv_obj_add_event_cb(pt.obj, lang_button_click_cb, LV_EVENT_CLICKED, (void *)(intptr_t)LANG_PT);
+    lv_event_send(en.obj, LV_EVENT_CLICKED, NULL);
+    EXPECT_EQ(shows, 0);  // already English
+    lv_event_send(pt.obj, LV_EVENT_CLICKED, NULL);
+    EXPECT_EQ(lang_current(), LANG_PT);
+    EXPECT_EQ(shows, 1);
+    lv_event_send(pt.obj, LV_EVENT_CLICKED, NULL);
+    EXPECT_EQ(shows, 1);
+    hooks_reset();
+}
+
+TEST_F(WidgetTest, StripSectionKeepsItsHeaderAndFitsItsTitle)
+{
+    lv_obj_t *body = ui_strip_section(scr, 100, 100, 200, "PHASE");
+    lv_obj_t *header = (lv_obj_t *)lv_obj_get_user_data(body);
+    ASSERT_NE(header, nullptr);
+    lv_obj_update_layout(header);
+    EXPECT_EQ(lv_obj_get_x(header), design_x(101));
+    EXPECT_EQ(lv_obj_get_width(header), design_x(198));
+    EXPECT_EQ(lv_obj_get_height(header), design_y(22));
+    EXPECT_EQ(lv_obj_get_style_bg_color(header, 0).full, rgb565(0x353A41));
+    EXPECT_EQ(lv_obj_get_height(body), design_y(64));
+    // the title: the last object made, fitted to the header's width
+    lv_obj_t *title_box = lv_obj_get_child(scr, (int32_t)lv_obj_get_child_cnt(scr) - 1);
+    lv_obj_t *title = lv_obj_get_child(title_box, 0);
+    EXPECT_STREQ(lv_label_get_text(title), "PHASE");
+    EXPECT_EQ(lv_obj_get_style_text_font(title, 0), font_for_size(3));
+    lv_obj_t *narrow = ui_strip_section(scr, 100, 300, 60, "HEADPHONE MONITORING SETTINGS");
+    (void)narrow;
+    title_box = lv_obj_get_child(scr, (int32_t)lv_obj_get_child_cnt(scr) - 1);
+    EXPECT_EQ(lv_obj_get_style_text_font(lv_obj_get_child(title_box, 0), 0), font_for_size(0));
+    ui_section_title_font = 2;  // a screen's fixed choice
+    ui_strip_section(scr, 100, 500, 60, "HEADPHONE MONITORING SETTINGS");
+    title_box = lv_obj_get_child(scr, (int32_t)lv_obj_get_child_cnt(scr) - 1);
+    EXPECT_EQ(lv_obj_get_style_text_font(lv_obj_get_child(title_box, 0), 0), font_for_size(2));
+    ui_section_title_font = UI_SECTION_FONT_FIT;
+}
+
 TEST_F(WidgetTest, ShiftChildrenDown)
 {
     lv_obj_t *p = ui_make_box(scr, 0, 0, 600, 600);
@@ -341,6 +391,37 @@ TEST_F(WidgetTest, ShiftChildrenDown)
     EXPECT_EQ(lv_obj_get_y(a), 10);
     EXPECT_EQ(lv_obj_get_y(b), 100);
     EXPECT_EQ(lv_obj_get_x(b), 7);
+}
+
+}  // namespace
+
+namespace {
+
+int first_kind = -1, first_row = -1;
+void record_show(int kind, int row)
+{
+    first_kind = kind;
+    first_row = row;
+}
+bool saved_pt(char *buf, size_t size)
+{
+    snprintf(buf, size, "pt");
+    return true;
+}
+
+TEST_F(WidgetTest, StartupFinishSetsLanguageBackgroundAndFirstScreen)
+{
+    LangFileOps saved = lang_file_ops;
+    lang_file_ops.read = saved_pt;
+    hooks.screen_show = record_show;
+    ui_gui_startup_finish();
+    EXPECT_EQ(lang_current(), LANG_PT);
+    EXPECT_EQ(lv_obj_get_style_bg_color(lv_scr_act(), 0).full, 0x1904);
+    EXPECT_EQ(lv_obj_get_style_bg_opa(lv_scr_act(), 0), LV_OPA_COVER);
+    EXPECT_EQ(first_kind, 0);
+    EXPECT_EQ(first_row, 0);
+    lang_file_ops = saved;
+    hooks_reset();
 }
 
 }  // namespace
