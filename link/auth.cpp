@@ -4,17 +4,26 @@
 
 #include <cstring>
 
-#include "link/link_io.h"
-#include "link/link_state.h"
-#include "link/walk.h"
-
-LinkKeys link_keys;
+#include "link/frame.h"
+#include "link/link.h"
+#include "link/netaddr.h"
+#include "link/siphash.h"
+#include "model/hooks.h"
 
 namespace {
 
+// What the last challenge and confirmation left behind.
+struct AuthState {
+    uint8_t a[16];      // A and B of the last challenge answered
+    uint8_t b[16];
+    uint8_t nonce[8];   // nonce of the last derivation
+};
+
+AuthState auth;
+
 void put_crc(uint8_t *frame, int n)
 {
-    uint16_t crc = walk_crc16(frame, n - 2);
+    uint16_t crc = crc16_modbus(frame, size_t(n - 2));
     frame[n - 2] = uint8_t(crc >> 8);
     frame[n - 1] = uint8_t(crc);
 }
@@ -28,19 +37,12 @@ void scalar_reduce32(uint8_t out[32], const uint8_t in[32])
     sodium_memzero(wide, sizeof wide);
 }
 
-uint64_t load_le64(const uint8_t *p)
-{
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = v << 8 | p[i];
-    return v;
-}
-
 }  // namespace
 
-void auth_keys_forget()
+void auth_forget()
 {
-    sodium_memzero(&link_keys, sizeof link_keys);
+    sodium_memzero(&auth, sizeof auth);
+    link_keys_clear();
 }
 
 int auth_sign_expanded(uint8_t sig[64], const uint8_t *m, size_t n, const uint8_t scalar[32],
@@ -89,14 +91,14 @@ int auth_sign_expanded(uint8_t sig[64], const uint8_t *m, size_t n, const uint8_
     return result;
 }
 
-bool auth_is_challenge(const uint8_t *frame, int n)
+bool auth_is_challenge(const uint8_t *frame, size_t n)
 {
-    return n == AUTH_CHALLENGE_BYTES && frame[2] == AUTH_CHALLENGE_KIND && frame[3] == 2;
+    return n == AUTH_CHALLENGE_BYTES && frame[2] == MSG_AUTH_CHALLENGE && frame[3] == 2;
 }
 
-bool auth_is_confirmation(const uint8_t *frame, int n)
+bool auth_is_confirmation(const uint8_t *frame, size_t n)
 {
-    return n == AUTH_CONFIRM_BYTES && frame[2] == AUTH_CONFIRM_KIND && frame[3] == 2;
+    return n == AUTH_CONFIRM_BYTES && frame[2] == MSG_KEY_CONFIRM && frame[3] == 2;
 }
 
 int auth_answer_build(const uint8_t *challenge, const LinkKeyMaterial *km, uint8_t out[AUTH_ANSWER_BYTES])
@@ -106,9 +108,9 @@ int auth_answer_build(const uint8_t *challenge, const LinkKeyMaterial *km, uint8
     std::memcpy(m + 12, challenge + 6, 16);
     std::memcpy(m + 28, challenge + 22, 16);
     m[44] = 3;
-    out[0] = DESK_MARKER;
+    out[0] = LINK_MARKER;
     out[1] = AUTH_ANSWER_BYTES - 2;
-    out[2] = AUTH_ANSWER_KIND;
+    out[2] = MSG_AUTH_ANSWER;
     out[3] = 2;
     out[4] = 3;
     int result = auth_sign_expanded(out + 5, m, sizeof m, km->signing_scalar, km->signing_prefix,
@@ -144,12 +146,12 @@ uint64_t auth_link_key(int t, const uint8_t a[16], const uint8_t b[16], const ui
     return key;
 }
 
-int auth_on_challenge(const uint8_t *frame, int n)
+int auth_on_challenge(const uint8_t *frame, size_t n)
 {
     if (!auth_is_challenge(frame, n))
         return -1;
-    std::memcpy(link_keys.a, frame + 6, 16);
-    std::memcpy(link_keys.b, frame + 22, 16);
+    std::memcpy(auth.a, frame + 6, 16);
+    std::memcpy(auth.b, frame + 22, 16);
     LinkKeyMaterial km;
     if (keyfile_load(&km) != KEYFILE_OK)
         return -2;
@@ -158,16 +160,16 @@ int auth_on_challenge(const uint8_t *frame, int n)
     keyfile_wipe(&km);
     if (result != 0) {
         sodium_memzero(answer, sizeof answer);
-        link_logf("the challenge could not be signed");
+        hooks.log_line("the challenge could not be signed");
         return -2;
     }
-    link_io.send_to(link_conn.console_ip, link_conn.console_port, answer, AUTH_ANSWER_BYTES);
+    link_send_raw(link_console_ipv4(), link_console_port(), answer, AUTH_ANSWER_BYTES);
     sodium_memzero(answer, sizeof answer);
-    link_logf("@k1");
+    hooks.log_line("@k1");
     return 0;
 }
 
-int auth_on_confirmation(const uint8_t *frame, int n)
+int auth_on_confirmation(const uint8_t *frame, size_t n)
 {
     if (!auth_is_confirmation(frame, n))
         return -1;
@@ -177,21 +179,22 @@ int auth_on_confirmation(const uint8_t *frame, int n)
     if (keyfile_load(&km) != KEYFILE_OK)
         return -2;
     uint8_t proof[AUTH_PROOF_BYTES];
-    proof[0] = DESK_MARKER;
+    proof[0] = LINK_MARKER;
     proof[1] = AUTH_PROOF_BYTES - 2;
-    proof[2] = AUTH_CONFIRM_KIND;
+    proof[2] = MSG_KEY_CONFIRM;
     proof[3] = 2;
     auth_proof_compute(nonce, input, km.proof_key, proof + 4);
     put_crc(proof, AUTH_PROOF_BYTES);
-    link_io.send_to(link_conn.console_ip, link_conn.console_port, proof, AUTH_PROOF_BYTES);
+    link_send_raw(link_console_ipv4(), link_console_port(), proof, AUTH_PROOF_BYTES);
     sodium_memzero(proof, sizeof proof);
 
-    if (!link_keys.keyed || std::memcmp(link_keys.nonce, nonce, 8) != 0) {
-        link_keys.k0 = auth_link_key(1, link_keys.a, link_keys.b, nonce, km.derivation_key);
-        link_keys.k1 = auth_link_key(2, link_keys.a, link_keys.b, nonce, km.derivation_key);
-        link_keys.seq = 0;
-        std::memcpy(link_keys.nonce, nonce, 8);
-        link_keys.keyed = true;
+    if (!link_is_keyed() || std::memcmp(auth.nonce, nonce, 8) != 0) {
+        uint64_t k0 = auth_link_key(1, auth.a, auth.b, nonce, km.derivation_key);
+        uint64_t k1 = auth_link_key(2, auth.a, auth.b, nonce, km.derivation_key);
+        link_keys_set(k0, k1);
+        sodium_memzero(&k0, sizeof k0);
+        sodium_memzero(&k1, sizeof k1);
+        std::memcpy(auth.nonce, nonce, 8);
     }
     keyfile_wipe(&km);
     return 0;

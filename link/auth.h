@@ -12,33 +12,16 @@
 
 #include "link/keyfile.h"
 
-constexpr int AUTH_CHALLENGE_KIND = 161;
-constexpr int AUTH_ANSWER_KIND = 162;
-constexpr int AUTH_ACCEPTED_KIND = 163;
-constexpr int AUTH_FULL_KIND = 164;
-constexpr int AUTH_CONFIRM_KIND = 167;
-
-constexpr int AUTH_CHALLENGE_BYTES = 40;
-constexpr int AUTH_ANSWER_BYTES = 71;
-constexpr int AUTH_CONFIRM_BYTES = 30;
-constexpr int AUTH_PROOF_BYTES = 14;
-constexpr int AUTH_MESSAGE_BYTES = 45;  // context 12, A 16, B 16, one byte 3
-
-// The keyed state of the link. The transmitter appends a sequence number and
-// a SipHash-2-4 tag under (k0, k1) to every qualifying frame while `keyed`.
-struct LinkKeys {
-    bool keyed;
-    uint64_t k0, k1;   // the link keys
-    uint32_t seq;      // last sequence number used; 0 after every derivation
-    uint8_t nonce[8];  // nonce of the last derivation
-    uint8_t a[16];     // A and B of the last challenge answered
-    uint8_t b[16];
+enum {
+    AUTH_CHALLENGE_BYTES = 40,
+    AUTH_ANSWER_BYTES = 71,
+    AUTH_CONFIRM_BYTES = 30,
+    AUTH_PROOF_BYTES = 14,
+    AUTH_MESSAGE_BYTES = 45,  // context 12, A 16, B 16, one byte 3
 };
 
-extern LinkKeys link_keys;
-
-// Forgets the keys (wiped) and clears the keyed flag.
-void auth_keys_forget();
+// Forgets A, B and the last nonce and unkeys the link (keys wiped).
+void auth_forget();
 
 // Ed25519 signature of m from an expanded key: R = r*B with r = SHA-512(prefix
 // || m) mod L, S = r + SHA-512(R || public || m) * scalar mod L. Returns 0, or
@@ -47,9 +30,9 @@ int auth_sign_expanded(uint8_t sig[64], const uint8_t *m, size_t n, const uint8_
                        const uint8_t prefix[32], const uint8_t public_key[32]);
 
 // True for a challenge the system answers: 40 bytes, kind 161, byte 3 = 2.
-bool auth_is_challenge(const uint8_t *frame, int n);
+bool auth_is_challenge(const uint8_t *frame, size_t n);
 // True for a key confirmation the system answers: 30 bytes, kind 167, byte 3 = 2.
-bool auth_is_confirmation(const uint8_t *frame, int n);
+bool auth_is_confirmation(const uint8_t *frame, size_t n);
 
 // Builds the 71-byte answer to a well-formed challenge. Returns 0 or -1.
 int auth_answer_build(const uint8_t *challenge, const LinkKeyMaterial *km, uint8_t out[AUTH_ANSWER_BYTES]);
@@ -67,10 +50,10 @@ uint64_t auth_link_key(int t, const uint8_t a[16], const uint8_t b[16], const ui
 // Handles a received challenge: keeps A and B, reads the key file, sends the
 // answer to the console and logs "@k1". Returns 0 when answered; -1 for a
 // challenge of the wrong shape, -2 when the key file fails (logged).
-int auth_on_challenge(const uint8_t *frame, int n);
+int auth_on_challenge(const uint8_t *frame, size_t n);
 
 // Handles a received key confirmation: sends the proof and, when the link is
-// not keyed yet or the nonce is new, derives the link keys (sequence back to
-// 0). Returns 0 when answered; -1 for the wrong shape, -2 when the key file
-// fails (logged).
-int auth_on_confirmation(const uint8_t *frame, int n);
+// not keyed yet or the nonce is new, derives the link keys (the sequence
+// starts again). Returns 0 when answered; -1 for the wrong shape, -2 when the
+// key file fails (logged).
+int auth_on_confirmation(const uint8_t *frame, size_t n);

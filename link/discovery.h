@@ -1,9 +1,8 @@
 // Finding consoles: the discovery broadcast, the replies and the device table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-
-#include "link/link_io.h"
 
 constexpr int DEVICE_MAX = 16;
 constexpr int DEVICE_NAME_MAX = 39;
@@ -43,7 +42,7 @@ enum {
 // NUL; port = `desk_port`), logged "achou %s %s", shown as a new row, and
 // selected when it is the first. Returns the new entry's index or one of the
 // negative results above.
-int discovery_reply_handle(DeviceTable *t, const uint8_t *bytes, int n, uint32_t sender_ip,
+int discovery_reply_handle(DeviceTable *t, const uint8_t *bytes, size_t n, uint32_t sender_ip,
                            uint16_t desk_port, uint8_t device_code);
 
 // The discovery destinations. `zv_b` (ZV_B, or null): when set, its dotted
@@ -52,8 +51,16 @@ int discovery_reply_handle(DeviceTable *t, const uint8_t *bytes, int n, uint32_t
 // interface whose address is non-zero and not 127.x and whose mask is neither
 // 0 nor 255.255.255.255 (logged "busca tambem em %s"). `if_count` < 0 means
 // the table could not be read. Returns the number written to out.
-int discovery_destinations(const char *zv_b, const LinkIfAddr *ifs, int if_count, uint32_t *out,
-                           int capacity);
+int discovery_destinations(const char *zv_b, const uint32_t *if_addr, const uint32_t *if_mask,
+                           int if_count, uint32_t *out, int capacity);
 
-// Sends the 6-byte discovery request to every destination, on the desk port.
+// Sends the 6-byte discovery request to every destination, on the desk port
+// (ZV_B, ZV_P and the host's interface table).
 void send_discovery_broadcast();
+
+// The device-list buttons and rows.
+void on_refresh_clicked();         // empties the list and searches again
+void on_device_selected(int row);  // selects and highlights an entry
+void on_connect_clicked();         // the selected entry, else the only one, else nothing
+// The entry "Connect" would connect to, or -1.
+int device_connect_choice(const DeviceTable *t);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "link/link_io.h"
+#include "model/hooks.h"
 
 namespace {
 
@@ -164,13 +164,13 @@ int keyfile_load(LinkKeyMaterial *out)
 {
     keyfile_wipe(out);
     if (sodium_init() < 0) {
-        link_logf("key file %s: the crypto library did not start", keyfile_path());
+        hooks.log_line("key file %s: the crypto library did not start", keyfile_path());
         return KEYFILE_ERR_OPEN;
     }
     const char *path = keyfile_path();
     std::FILE *f = std::fopen(path, "rb");
     if (!f) {
-        link_logf("key file %s: cannot be read; the console's challenge is not answered", path);
+        hooks.log_line("key file %s: cannot be read; the console's challenge is not answered", path);
         return KEYFILE_ERR_OPEN;
     }
     char text[KEYFILE_MAX_BYTES + 1];
@@ -190,6 +190,6 @@ int keyfile_load(LinkKeyMaterial *out)
     }
     sodium_memzero(text, sizeof text);
     if (result != KEYFILE_OK)
-        link_logf("key file %s: %s; the console's challenge is not answered", path, why);
+        hooks.log_line("key file %s: %s; the console's challenge is not answered", path, why);
     return result;
 }

@@ -159,3 +159,6 @@ void link_reset(void)
     session = LinkSession{};
     reply_handlers_clear();
 }
+
+uint32_t link_console_ipv4(void) { return session.console_ipv4; }
+uint16_t link_console_port(void) { return session.console_port; }

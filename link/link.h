@@ -72,3 +72,7 @@ void link_hooks_install(void);
 
 // Back to the start: searching, no socket, no console, unkeyed. For tests.
 void link_reset(void);
+
+// The console set by link_console_set (0 and 0 before any).
+uint32_t link_console_ipv4(void);
+uint16_t link_console_port(void);

@@ -1,6 +1,6 @@
 #include "link/readout.h"
 
-#include "link/link_io.h"
+#include "model/hooks.h"
 
 Readout readout;
 
@@ -45,7 +45,7 @@ void readout_pump(Readout *r, uint32_t now, int limit, uint32_t param_count, Rea
         }
         if (q.resends >= READOUT_RESENDS_MAX) {
             r->abandoned_ids += q.count;
-            link_logf("read-out: ids %u..%u unanswered after %d resends; abandoned", unsigned(q.first),
+            hooks.log_line("read-out: ids %u..%u unanswered after %d resends; abandoned", unsigned(q.first),
                       unsigned(q.first + q.count - 1), READOUT_RESENDS_MAX);
             q = r->inflight[--r->inflight_count];
             continue;

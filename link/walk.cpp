@@ -1,36 +1,21 @@
 #include "link/walk.h"
 
-uint16_t walk_crc16(const uint8_t *bytes, int n)
-{
-    uint16_t crc = 0xFFFF;
-    for (int i = 0; i < n; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? uint16_t(crc >> 1 ^ 0xA001) : uint16_t(crc >> 1);
-    }
-    return crc;
-}
+#include "link/frame.h"
 
-bool walk_frame_valid(const uint8_t *bytes, int n)
-{
-    if (n < DESK_FRAME_MIN || bytes[0] != DESK_MARKER || bytes[1] + 2 != n)
-        return false;
-    uint16_t crc = walk_crc16(bytes, n - 2);
-    return bytes[n - 2] == (crc >> 8) && bytes[n - 1] == (crc & 0xFF);
-}
-
-int walk_datagram(const uint8_t *bytes, int length, WalkFrameFn fn, void *ctx)
+int walk_datagram(const uint8_t *bytes, size_t length, WalkFrameFn fn, void *ctx)
 {
     int handed = 0;
-    int pos = 0;
+    size_t pos = 0;
     while (length - pos > 4) {
         const uint8_t *frame = bytes + pos;
-        if (frame[0] != DESK_MARKER)
+        if (frame[0] != LINK_MARKER)
             break;
-        int size = frame[1] + 2;
+        size_t size = size_t(frame[1]) + 2;
         if (size > length - pos)
             break;
-        if (walk_frame_valid(frame, size)) {
+        // check_frame refuses sizes below 5, so a 4-byte frame whose CRC
+        // happens to match is skipped like a bad one.
+        if (check_frame(frame, size)) {
             fn(ctx, frame, size);
             ++handed;
         }

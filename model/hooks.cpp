@@ -10,17 +10,26 @@ void no_screen_show(int, int) {}
 void no_id_value(uint16_t, uint16_t) {}
 void no_value(uint16_t) {}
 void no_payload(const uint8_t *, size_t) {}
-void no_text_entry_complete(const char *) {}
+int no_interfaces(uint32_t *, uint32_t *, int) { return 0; }
+bool yes(void) { return true; }
+bool no(void) { return false; }
 int no_screen_current_kind(void) { return 0; }
-bool no_text_entry_is_open(void) { return false; }
+void no_text(const char *) {}
 void no_row_add(int, const char *) {}
 void no_row(int) {}
-void nothing() {}
+void no_poll(const uint16_t *, int, uint32_t) {}
+void no_id(uint16_t) {}
+int no_ids(uint16_t *, int) { return 0; }
+void no_tick(uint32_t) {}
+
 void no_eq_selected_value(int *type, bool *shelf)
 {
     *type = 0;
     *shelf = false;
 }
+
+uint16_t no_dyn_pos_to_param(float) { return 0; }
+float no_dyn_param_to_pos(uint16_t) { return 0.0f; }
 
 HookTable hook_defaults()
 {
@@ -29,19 +38,35 @@ HookTable hook_defaults()
     t.reply_handlers_clear = no_op;
     t.log_line = no_log_line;
     t.trace_enabled = no_trace;
+    t.ipv4_interfaces = no_interfaces;
+    t.window_is_visible = yes;
     t.screen_show = no_screen_show;
+    t.screen_current_kind = no_screen_current_kind;
+    t.text_entry_complete = no_text;
+    t.text_entry_is_open = no;
+    t.device_list_row_add = no_row_add;
+    t.device_list_highlight = no_row;
+    t.device_list_rows_clear = no_op;
+    t.device_list_close = no_op;
+    t.eq_selected_value = no_eq_selected_value;
+    t.dyn_knob_pos_to_param = no_dyn_pos_to_param;
+    t.dyn_knob_param_to_pos = no_dyn_param_to_pos;
+    t.screen_refresh_after_rename = no_op;
+    t.meter_poll_request = no_poll;
+    t.meter_poll_answered = no_id;
+    t.meter_poll_reset = no_op;
+    t.panel_message_handle = no_payload;
+    t.panel_main_faders_refresh = no_op;
+    t.panel_leds_send = no_op;
+    t.dynamics_meter_reset = no_op;
+    t.dynamics_meter_ids = no_ids;
+    t.dynamics_meter_poll = no_tick;
+    t.dynamics_meter_demo_caps = no_op;
+    t.device_name_changed = no_op;
     t.panel_fader_follow = no_id_value;
     t.dynamics_meter_on_param = no_id_value;
     t.lock_state_apply = no_value;
     t.media_status_parse = no_payload;
-    t.text_entry_complete = no_text_entry_complete;
-    t.screen_current_kind = no_screen_current_kind;
-    t.text_entry_is_open = no_text_entry_is_open;
-    t.device_list_row_add = no_row_add;
-    t.device_list_highlight = no_row;
-    t.device_list_rows_clear = nothing;
-    t.device_list_close = nothing;
-    t.eq_selected_value = no_eq_selected_value;
     return t;
 }
 

@@ -201,6 +201,12 @@ void param_mirror_add_reset(uint16_t id, uint16_t partner, int before)
 /* Link rules                                                                */
 /* ------------------------------------------------------------------------ */
 
+// Link words are 16-bit masks; a bit past the word is never set.
+static bool bit_set(uint16_t word, int bit)
+{
+    return bit >= 0 && bit < 16 && ((word >> bit) & 1);
+}
+
 bool param_is_linked_channel(uint16_t id, int *row, int *word)
 {
     const ModelDescriptor *m = model_desc;
@@ -209,7 +215,7 @@ bool param_is_linked_channel(uint16_t id, int *row, int *word)
     int r = (id - m->chan_base) / m->chan_stride;
     if (r >= m->input_count || (r ^ 1) >= m->input_count || r > 31)
         return false;
-    if (!(param_get(m->link_mask_id) & (1u << (r / 2))))
+    if (!bit_set(param_get(m->link_mask_id), r / 2))
         return false;
     if (row)
         *row = r;
@@ -225,12 +231,12 @@ namespace {
 void apply_links(uint16_t id, uint16_t value)
 {
     const ModelDescriptor *m = model_desc;
-    unsigned bus_link = param_get((uint16_t)(m->link_mask_id + 1));
+    uint16_t bus_link = param_get((uint16_t)(m->link_mask_id + 1));
     int main_l = m->main_base + m->main_l_index * m->bus_stride;
     int main_r = m->main_base + m->main_r_index * m->bus_stride;
 
     // Main L/R link: the two SOLO words cross over.
-    if (m->bus_stride && ((bus_link & (1u << m->aux_pairs)) || m->mono_main)) {
+    if (m->bus_stride && (bit_set(bus_link, m->aux_pairs) || m->mono_main)) {
         int w = -1, other = 0;
         if (id >= main_l && id < main_l + m->bus_stride) {
             w = id - main_l;
@@ -252,7 +258,7 @@ void apply_links(uint16_t id, uint16_t value)
             int base = param_bus_base(b);
             if (id < base || id >= base + m->bus_stride)
                 continue;
-            if ((bus_link & (1u << (b / 2))) && (b ^ 1) < m->aux_count) {
+            if (bit_set(bus_link, b / 2) && (b ^ 1) < m->aux_count) {
                 int w = id - base;
                 if (w != BUS_UNLINKED_WORD)
                     send_param_write((uint16_t)(param_bus_base(b ^ 1) + w), value);
@@ -264,7 +270,7 @@ void apply_links(uint16_t id, uint16_t value)
 
     // A send into a linked AUX pair goes to the pair's other bus too.
     auto pair_linked = [&](int s) {
-        return s >= 0 && s < m->aux_count && (s ^ 1) < m->aux_count && (bus_link & (1u << (s / 2)));
+        return s >= 0 && s < m->aux_count && (s ^ 1) < m->aux_count && bit_set(bus_link, s / 2);
     };
     if (m->chan_stride && id >= m->chan_base) {
         int row = (id - m->chan_base) / m->chan_stride;

@@ -16,7 +16,12 @@ enum {
     SYS_AGAIN = -2,    // nothing waiting (non-blocking receive)
 };
 
-constexpr int SYS_IF_MAX = 16;  // directed broadcasts listed at most
+// One IPv4 interface address.
+struct SysIfAddr {
+    uint32_t addr;
+    uint32_t mask;
+    uint32_t broadcast;  // its directed broadcast, 0 when it has none
+};
 
 struct SysTable {
     // One IPv4 UDP socket, non-blocking, broadcast allowed, not bound: the
@@ -28,9 +33,9 @@ struct SysTable {
     // One waiting datagram into buf (cut to size); its length, SYS_AGAIN when
     // none is waiting, SYS_ERR on failure. from_addr/from_port may be null.
     int (*udp_recv)(int sock, void *buf, int size, uint32_t *from_addr, uint16_t *from_port);
-    // Directed broadcast addresses of the interfaces that are up, carry IPv4
-    // and can broadcast (loopback excluded); the count written, at most max.
-    int (*if_broadcasts)(uint32_t *out, int max);
+    // The IPv4 addresses of the interfaces that are up; the count written (at
+    // most max), or SYS_ERR when the table cannot be read.
+    int (*if_list)(SysIfAddr *out, int max);
     // Milliseconds of a monotonic clock, wrapping at 32 bits: compare times by
     // unsigned difference only.
     uint32_t (*tick_ms)();

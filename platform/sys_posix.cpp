@@ -60,21 +60,19 @@ int posix_udp_recv(int sock, void *buf, int size, uint32_t *from_addr, uint16_t 
     return (int)n;
 }
 
-int posix_if_broadcasts(uint32_t *out, int max)
+int posix_if_list(SysIfAddr *out, int max)
 {
     ifaddrs *list = nullptr;
-    if (getifaddrs(&list) != 0) return 0;
+    if (getifaddrs(&list) != 0) return SYS_ERR;
     int n = 0;
     for (ifaddrs *i = list; i && n < max; i = i->ifa_next) {
-        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
-        if (!(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_BROADCAST) || (i->ifa_flags & IFF_LOOPBACK))
-            continue;
-        if (!i->ifa_broadaddr) continue;
-        uint32_t b = ntohl(((const sockaddr_in *)i->ifa_broadaddr)->sin_addr.s_addr);
-        if (b == 0) continue;
-        bool seen = false;
-        for (int k = 0; k < n; k++) seen = seen || out[k] == b;
-        if (!seen) out[n++] = b;
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP)) continue;
+        SysIfAddr a{};
+        a.addr = ntohl(((const sockaddr_in *)i->ifa_addr)->sin_addr.s_addr);
+        if (i->ifa_netmask) a.mask = ntohl(((const sockaddr_in *)i->ifa_netmask)->sin_addr.s_addr);
+        if ((i->ifa_flags & IFF_BROADCAST) && i->ifa_broadaddr)
+            a.broadcast = ntohl(((const sockaddr_in *)i->ifa_broadaddr)->sin_addr.s_addr);
+        out[n++] = a;
     }
     freeifaddrs(list);
     return n;
@@ -115,7 +113,7 @@ SysTable posix_table()
     t.udp_close = posix_udp_close;
     t.udp_send = posix_udp_send;
     t.udp_recv = posix_udp_recv;
-    t.if_broadcasts = posix_if_broadcasts;
+    t.if_list = posix_if_list;
     t.tick_ms = posix_tick_ms;
     t.sleep_ms = posix_sleep_ms;
     t.exe_path = posix_exe_path;

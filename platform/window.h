@@ -25,6 +25,10 @@ void window_set_canvas(const Canvas *canvas);
 // The canvas area x1..x2, y1..y2 (inclusive) changed: repaint that part.
 void window_invalidate(int x1, int y1, int x2, int y2);
 
+// Draws what has been invalidated now instead of at the next frame tick, and
+// waits until the display has it.
+void window_repaint_now();
+
 void window_client_size(int *w, int *h);
 // Asks for a client area of w x h (the resize rule then applies as usual).
 void window_set_client_size(int w, int h);

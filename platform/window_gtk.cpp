@@ -155,6 +155,18 @@ void window_invalidate(int x1, int y1, int x2, int y2)
     gtk_widget_queue_draw_area(win.area, cx1, cy1, cx2 - cx1, cy2 - cy1);
 }
 
+void window_repaint_now()
+{
+    if (!window_exists()) return;
+    GdkWindow *gw = gtk_widget_get_window(win.window);
+    // Deprecated for frame-clock painting, which is what we want to bypass
+    // here; it still paints synchronously in GTK 3.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (gw) gdk_window_process_updates(gw, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gdk_display_sync(gdk_display_get_default());
+}
+
 // ---- 3. Pointer input ---------------------------------------------------------
 
 namespace {

@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 typedef struct _lv_draw_backend_t lv_draw_backend_t;
@@ -24,7 +25,6 @@ struct _lv_draw_backend_t {
     lv_coord_t rows;
     cairo_surface_t *surf;
     cairo_t *cr;
-    bool direct_dirty;   // pixels written behind cairo's back
 };
 
 namespace {
@@ -40,21 +40,20 @@ struct CornerMask {
 
 std::vector<CornerMask> masks;
 
-constexpr uint32_t MASK_565 = 0x07E0F81Fu;
-
-// Blends colour c over *dst with a in 0..255 (5-bit precision).
+// Blends colour c over *dst with a in 0..255, rounding each channel as
+// cairo's compositing does closely enough that both kinds of drawing match.
 inline void blend_px(uint16_t *dst, uint16_t c, uint32_t a)
 {
-    if (a >= 250) {
+    if (a >= 255) {
         *dst = c;
         return;
     }
-    if (a < 4) return;
-    uint32_t fg = ((uint32_t)c | ((uint32_t)c << 16)) & MASK_565;
-    uint32_t bg = ((uint32_t)*dst | ((uint32_t)*dst << 16)) & MASK_565;
-    uint32_t a5 = (a + 4) >> 3;
-    uint32_t r = ((((fg - bg) * a5) >> 5) + bg) & MASK_565;
-    *dst = (uint16_t)(r | (r >> 16));
+    if (a == 0) return;
+    uint32_t d = *dst, ia = 255 - a;
+    uint32_t r = ((c >> 11) * a + (d >> 11) * ia + 127) * 257 >> 16;
+    uint32_t g = (((c >> 5) & 0x3F) * a + ((d >> 5) & 0x3F) * ia + 127) * 257 >> 16;
+    uint32_t b = ((c & 0x1F) * a + (d & 0x1F) * ia + 127) * 257 >> 16;
+    *dst = (uint16_t)((r << 11) | (g << 5) | b);
 }
 
 inline lv_coord_t buf_stride(const lv_draw_ctx_t *ctx) { return lv_area_get_width(ctx->buf_area); }
@@ -88,7 +87,6 @@ lv_draw_backend_t *backend_get(lv_draw_ctx_t *ctx)
     b->buf = ctx->buf;
     b->stride = stride;
     b->rows = rows;
-    b->direct_dirty = false;
     int cstride = stride * 2;
     if (cstride % 4 != 0) return b;  // cairo cannot take this buffer: shapes are skipped
     b->surf = cairo_image_surface_create_for_data((unsigned char *)ctx->buf, CAIRO_FORMAT_RGB16_565, stride, rows,
@@ -169,7 +167,13 @@ lv_coord_t clamp_r(const lv_area_t *a, lv_coord_t r)
 double shadow_profile(double d_out, double h)
 {
     if (h <= 0) return d_out <= 0 ? 1.0 : 0.0;
-    return 0.5 * erfc(1.6 * d_out / h);
+    double f = 0.5 * erfc(1.2 * d_out / h);
+    // Tapered to nothing at the edge of the drawn area, which ends at h + 1.
+    if (d_out > 0) {
+        double t = d_out / (h + 1);
+        f *= t >= 1 ? 0 : 1 - t * t * t;
+    }
+    return f;
 }
 
 void shadow_region_linear(cairo_t *cr, double x, double y, double w, double h, double gx0, double gy0, double gx1,
@@ -254,7 +258,6 @@ void fill_solid(lv_draw_ctx_t *ctx, const lv_area_t *area, uint16_t c, lv_opa_t 
 {
     lv_area_t clip, a;
     if (!clip_of(ctx, &clip) || !_lv_area_intersect(&a, &clip, area)) return;
-    if (ctx->backend) ctx->backend->direct_dirty = true;
     lv_coord_t w = lv_area_get_width(&a);
     for (lv_coord_t y = a.y1; y <= a.y2; y++) {
         uint16_t *p = px_ptr(ctx, a.x1, y);
@@ -262,6 +265,95 @@ void fill_solid(lv_draw_ctx_t *ctx, const lv_area_t *area, uint16_t c, lv_opa_t 
         else
             for (lv_coord_t i = 0; i < w; i++) blend_px(p + i, c, opa);
     }
+}
+
+// ---- Rounded corners from cached masks ---------------------------------------
+// Cairo rasterises the top-left corner of a rounded shape once per radius
+// (and border width) into an 8-bit coverage mask; rounded rectangles and
+// their borders are then composed from those masks and straight runs.
+
+struct CornerMaskKey {
+    lv_coord_t r;
+    lv_coord_t bw;  // 0: the filled corner; else a ring this wide
+    bool operator<(const CornerMaskKey &o) const { return r != o.r ? r < o.r : bw < o.bw; }
+};
+
+const uint8_t *corner_mask(lv_coord_t r, lv_coord_t bw)
+{
+    static std::map<CornerMaskKey, std::vector<uint8_t>> cache;
+    CornerMaskKey key{r, bw};
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second.data();
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, r);
+    std::vector<uint8_t> buf((size_t)stride * r, 0);
+    cairo_surface_t *surf = cairo_image_surface_create_for_data(buf.data(), CAIRO_FORMAT_A8, r, r, stride);
+    cairo_t *cr = cairo_create(surf);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_arc(cr, r, r, r, 0, 2 * M_PI);
+    if (bw > 0 && bw < r) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, r, r, r - bw, 0, 2 * M_PI);
+    }
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surf);
+    cairo_surface_destroy(surf);
+    std::vector<uint8_t> &m = cache[key];
+    m.resize((size_t)r * r);
+    for (lv_coord_t y = 0; y < r; y++) memcpy(&m[(size_t)y * r], &buf[(size_t)y * stride], (size_t)r);
+    return m.data();
+}
+
+// Blends the r x r corner mask with its corner at (x0, y0); flip_x / flip_y
+// mirror the top-left mask to the other corners.
+void blit_corner(lv_draw_ctx_t *ctx, const uint8_t *mask, lv_coord_t r, lv_coord_t x0, lv_coord_t y0, bool flip_x,
+                 bool flip_y, uint16_t c, lv_opa_t opa, const lv_area_t *clip)
+{
+    lv_area_t box = {x0, y0, (lv_coord_t)(x0 + r - 1), (lv_coord_t)(y0 + r - 1)};
+    lv_area_t a;
+    if (!_lv_area_intersect(&a, &box, clip)) return;
+    for (lv_coord_t y = a.y1; y <= a.y2; y++) {
+        lv_coord_t my = (lv_coord_t)(flip_y ? r - 1 - (y - y0) : y - y0);
+        const uint8_t *row = mask + (size_t)my * r;
+        uint16_t *p = px_ptr(ctx, a.x1, y);
+        for (lv_coord_t x = a.x1; x <= a.x2; x++, p++) {
+            lv_coord_t mx = (lv_coord_t)(flip_x ? r - 1 - (x - x0) : x - x0);
+            uint32_t cov = row[mx];
+            if (cov == 0) continue;
+            if (opa < LV_OPA_MAX) cov = (cov * opa + 127) / 255;
+            blend_px(p, c, cov);
+        }
+    }
+}
+
+void blit_corners(lv_draw_ctx_t *ctx, const lv_area_t *coords, lv_coord_t r, lv_coord_t bw, uint16_t c, lv_opa_t opa)
+{
+    lv_area_t clip;
+    if (!clip_of(ctx, &clip)) return;
+    const uint8_t *m = corner_mask(r, bw);
+    lv_coord_t xr = (lv_coord_t)(coords->x2 - r + 1), yb = (lv_coord_t)(coords->y2 - r + 1);
+    blit_corner(ctx, m, r, coords->x1, coords->y1, false, false, c, opa, &clip);
+    blit_corner(ctx, m, r, xr, coords->y1, true, false, c, opa, &clip);
+    blit_corner(ctx, m, r, coords->x1, yb, false, true, c, opa, &clip);
+    blit_corner(ctx, m, r, xr, yb, true, true, c, opa, &clip);
+}
+
+// A plain (not gradient) rounded background: runs plus corner masks.
+void fill_rounded(lv_draw_ctx_t *ctx, const lv_area_t *coords, lv_coord_t r, uint16_t c, lv_opa_t opa)
+{
+    lv_area_t a = *coords;
+    a.y1 = (lv_coord_t)(coords->y1 + r);
+    a.y2 = (lv_coord_t)(coords->y2 - r);
+    if (a.y1 <= a.y2) fill_solid(ctx, &a, c, opa);
+    lv_area_t t = {(lv_coord_t)(coords->x1 + r), coords->y1, (lv_coord_t)(coords->x2 - r),
+                   (lv_coord_t)(coords->y1 + r - 1)};
+    lv_area_t b = {t.x1, (lv_coord_t)(coords->y2 - r + 1), t.x2, coords->y2};
+    if (t.x1 <= t.x2) {
+        fill_solid(ctx, &t, c, opa);
+        fill_solid(ctx, &b, c, opa);
+    }
+    blit_corners(ctx, coords, r, 0, c, opa);
 }
 
 bool grad_active(const lv_draw_rect_dsc_t *dsc)
@@ -279,6 +371,10 @@ void draw_bg(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *dsc, const lv_area_t 
     }
     lv_area_t clip;
     if (!clip_of(ctx, &clip) || !_lv_area_is_on(&clip, coords)) return;
+    if (!grad && r > 0 && 2 * r <= lv_area_get_width(coords) && 2 * r <= lv_area_get_height(coords)) {
+        fill_rounded(ctx, coords, r, dsc->bg_color.full, dsc->bg_opa);
+        return;
+    }
     if (!grad && r > 0) {
         // The straight middle rows are filled directly; cairo only does the
         // rounded top and bottom bands.
@@ -367,6 +463,23 @@ void draw_border(lv_draw_ctx_t *ctx, const lv_draw_rect_dsc_t *dsc, const lv_are
             s.y2 = (lv_coord_t)(s.y2 - bottom);
             fill_solid(ctx, &s, dsc->border_color.full, dsc->border_opa);
         }
+        return;
+    }
+    if (side == LV_BORDER_SIDE_FULL && bw < r && 2 * r <= lv_area_get_width(coords) &&
+        2 * r <= lv_area_get_height(coords)) {
+        // Four straight strips between the corners, and ring masks.
+        uint16_t c = dsc->border_color.full;
+        lv_opa_t opa = dsc->border_opa;
+        lv_area_t s;
+        s = {(lv_coord_t)(coords->x1 + r), coords->y1, (lv_coord_t)(coords->x2 - r), (lv_coord_t)(coords->y1 + bw - 1)};
+        fill_solid(ctx, &s, c, opa);
+        s = {(lv_coord_t)(coords->x1 + r), (lv_coord_t)(coords->y2 - bw + 1), (lv_coord_t)(coords->x2 - r), coords->y2};
+        fill_solid(ctx, &s, c, opa);
+        s = {coords->x1, (lv_coord_t)(coords->y1 + r), (lv_coord_t)(coords->x1 + bw - 1), (lv_coord_t)(coords->y2 - r)};
+        fill_solid(ctx, &s, c, opa);
+        s = {(lv_coord_t)(coords->x2 - bw + 1), (lv_coord_t)(coords->y1 + r), coords->x2, (lv_coord_t)(coords->y2 - r)};
+        fill_solid(ctx, &s, c, opa);
+        blit_corners(ctx, coords, r, bw, c, opa);
         return;
     }
     cairo_t *cr = cr_begin(ctx);
@@ -609,7 +722,18 @@ void lv_draw_rect(lv_draw_ctx_t *draw_ctx, const lv_draw_rect_dsc_t *dsc, const 
     lv_coord_t r = clamp_r(coords, dsc->radius);
     if ((dsc->shadow_width > 0 || dsc->shadow_spread > 0) && dsc->shadow_opa > LV_OPA_MIN)
         draw_shadow(draw_ctx, dsc, coords, r);
-    if (dsc->bg_opa > LV_OPA_MIN) draw_bg(draw_ctx, dsc, coords, r);
+    if (dsc->bg_opa > LV_OPA_MIN) {
+        // Under an opaque border the background stops a pixel short, so its
+        // anti-aliased edge does not tint the border's outer edge.
+        lv_area_t bg = *coords;
+        if (!dsc->border_post && dsc->border_width > 1 && dsc->border_opa >= LV_OPA_MAX && r > 0) {
+            if (dsc->border_side & LV_BORDER_SIDE_LEFT) bg.x1++;
+            if (dsc->border_side & LV_BORDER_SIDE_RIGHT) bg.x2--;
+            if (dsc->border_side & LV_BORDER_SIDE_TOP) bg.y1++;
+            if (dsc->border_side & LV_BORDER_SIDE_BOTTOM) bg.y2--;
+        }
+        draw_bg(draw_ctx, dsc, &bg, clamp_r(&bg, r));
+    }
     if (!dsc->border_post && dsc->border_width > 0 && dsc->border_opa > LV_OPA_MIN)
         draw_border(draw_ctx, dsc, coords, r);
     if (dsc->outline_width > 0 && dsc->outline_opa > LV_OPA_MIN) draw_outline(draw_ctx, dsc, coords, r);
@@ -752,7 +876,6 @@ void lv_draw_img(lv_draw_ctx_t *draw_ctx, const lv_draw_img_dsc_t *dsc, const lv
         img.cf = LV_IMG_CF_TRUE_COLOR_ALPHA;
     }
     if (img.w <= 0 || img.h <= 0) return;
-    if (draw_ctx->backend) draw_ctx->backend->direct_dirty = true;
     if (dsc->angle == 0 && dsc->zoom == LV_IMG_ZOOM_NONE) blit_plain(draw_ctx, dsc, img, coords->x1, coords->y1, &clip);
     else blit_transformed(draw_ctx, dsc, img, coords, &clip);
 }
@@ -832,7 +955,6 @@ void lv_draw_letter(lv_draw_ctx_t *draw_ctx, const lv_draw_label_dsc_t *dsc, con
 {
     lv_area_t clip;
     if (!dsc->font || !clip_of(draw_ctx, &clip)) return;
-    if (draw_ctx->backend) draw_ctx->backend->direct_dirty = true;
     draw_glyph(draw_ctx, dsc, dsc->font, pos_p->x, pos_p->y, letter, 0, &clip, dsc->color);
 }
 
@@ -850,7 +972,6 @@ void lv_draw_label(lv_draw_ctx_t *draw_ctx, const lv_draw_label_dsc_t *dsc, cons
     if (!font || !txt || dsc->opa <= LV_OPA_MIN) return;
     lv_area_t clip_ctx, clip;
     if (!clip_of(draw_ctx, &clip_ctx) || !_lv_area_intersect(&clip, &clip_ctx, coords)) return;
-    if (draw_ctx->backend) draw_ctx->backend->direct_dirty = true;
 
     lv_coord_t w = lv_area_get_width(coords);
     lv_coord_t max_w = (dsc->flag & LV_TEXT_FLAG_EXPAND) ? LV_COORD_MAX : w;
@@ -939,7 +1060,6 @@ void _lv_draw_mask_corner_pop(lv_draw_ctx_t *draw_ctx, const void *owner)
             }
         }
     }
-    if (draw_ctx->backend) draw_ctx->backend->direct_dirty = true;
     masks.erase(masks.begin() + at, masks.end());
 }
 

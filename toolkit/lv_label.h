@@ -50,7 +50,7 @@ void lv_label_set_text_fmt(lv_obj_t *obj, const char *fmt, ...) __attribute__((f
 void lv_label_set_text_static(lv_obj_t *obj, const char *text);
 void lv_label_set_long_mode(lv_obj_t *obj, lv_label_long_mode_t long_mode);
 void lv_label_set_recolor(lv_obj_t *obj, bool en);
-// The text as set (without the dots of LV_LABEL_LONG_DOT).
+// The text buffer (in LV_LABEL_LONG_DOT it holds the dots while they are shown).
 char *lv_label_get_text(const lv_obj_t *obj);
 lv_label_long_mode_t lv_label_get_long_mode(const lv_obj_t *obj);
 bool lv_label_get_recolor(const lv_obj_t *obj);

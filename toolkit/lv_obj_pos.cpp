@@ -9,9 +9,17 @@
 #include "toolkit/lv_private.h"
 #include "toolkit/lv_layout.h"
 
+#include <vector>
+
 namespace {
 
 bool layout_running = false;
+
+struct LayoutDsc {
+    lv_layout_update_cb_t cb;
+    void *user_data;
+};
+std::vector<LayoutDsc> layouts;
 constexpr int LAYOUT_MAX_PASSES = 64;
 
 lv_coord_t border_w(const lv_obj_t *obj) { return lv_obj_get_style_border_width(obj, LV_PART_MAIN); }
@@ -111,8 +119,15 @@ void layout_update_core(lv_obj_t *obj)
     obj->layout_inv = 0;
     lv_obj_refr_size(obj);
     lv_obj_refr_pos(obj);
-    // A layout (flex) places the children and may size them.
-    _lv_layout_apply(obj);
+    if (obj->child_cnt > 0) {
+        uint16_t id = lv_obj_get_style_layout(obj, LV_PART_MAIN);
+        if (id > 0 && id <= layouts.size()) layouts[id - 1].cb(obj, layouts[id - 1].user_data);
+    }
+    if (!obj->laid_out) {
+        // Only the first real place is drawn, not where it was made.
+        obj->laid_out = 1;
+        lv_obj_invalidate(obj);
+    }
 }
 
 void mark_children_dirty(lv_obj_t *obj)
@@ -135,6 +150,12 @@ void update_screen(lv_obj_t *scr)
 }  // namespace
 
 // ---- Layout ----------------------------------------------------------------
+
+uint32_t lv_layout_register(lv_layout_update_cb_t cb, void *user_data)
+{
+    layouts.push_back({cb, user_data});
+    return (uint32_t)layouts.size();
+}
 
 void lv_obj_mark_layout_as_dirty(lv_obj_t *obj)
 {
@@ -200,7 +221,7 @@ bool lv_obj_refr_size(lv_obj_t *obj)
     if (obj->h_layout && lv_obj_is_layout_positioned(obj)) h = lv_area_get_height(&obj->coords);
     if (lv_area_get_width(&obj->coords) == w && lv_area_get_height(&obj->coords) == h) return false;
 
-    lv_obj_invalidate(obj);
+    if (obj->laid_out) lv_obj_invalidate(obj);
     lv_area_t ori = obj->coords;
     obj->coords.x2 = (lv_coord_t)(obj->coords.x1 + w - 1);
     obj->coords.y2 = (lv_coord_t)(obj->coords.y1 + h - 1);
@@ -215,7 +236,7 @@ bool lv_obj_refr_size(lv_obj_t *obj)
     }
     if (lv_event_send(obj, LV_EVENT_SIZE_CHANGED, &ori) != LV_RES_OK) return true;
     lv_obj_refresh_ext_draw_size(obj);
-    lv_obj_invalidate(obj);
+    if (obj->laid_out) lv_obj_invalidate(obj);
     return true;
 }
 
@@ -278,10 +299,10 @@ void lv_obj_move_to(lv_obj_t *obj, lv_coord_t x, lv_coord_t y)
     }
     lv_coord_t dx = (lv_coord_t)(x - obj->coords.x1), dy = (lv_coord_t)(y - obj->coords.y1);
     if (dx == 0 && dy == 0) return;
-    lv_obj_invalidate(obj);
+    if (obj->laid_out) lv_obj_invalidate(obj);
     lv_area_move(&obj->coords, dx, dy);
     lv_obj_move_children_by(obj, dx, dy, false);
-    lv_obj_invalidate(obj);
+    if (obj->laid_out) lv_obj_invalidate(obj);
 }
 
 void lv_obj_move_children_by(lv_obj_t *obj, lv_coord_t x_diff, lv_coord_t y_diff, bool ignore_floating)
@@ -527,6 +548,7 @@ void lv_obj_invalidate_area(const lv_obj_t *obj, const lv_area_t *area)
 
 void lv_obj_invalidate(const lv_obj_t *obj)
 {
+    if (!obj->laid_out) return;  // not placed yet: its first layout draws it
     lv_area_t a = obj->coords;
     if (a.x2 < a.x1 || a.y2 < a.y1) return;
     lv_area_increase(&a, obj->ext_draw_size, obj->ext_draw_size);

@@ -183,6 +183,7 @@ bool lv_obj_remove_local_style_prop(lv_obj_t *obj, lv_style_prop_t prop, lv_styl
 lv_style_value_t lv_obj_get_style_prop(const lv_obj_t *obj, lv_part_t part, lv_style_prop_t prop)
 {
     lv_style_value_t v;
+    v.ptr = nullptr;
     if (own_value(obj, part, prop, &v)) return v;
     if (_lv_style_prop_lookup_flags(prop) & LV_STYLE_PROP_INHERIT) {
         // Inherited from the nearest ancestor's main part that sets it.
@@ -198,7 +199,6 @@ lv_style_value_t lv_obj_get_style_prop(const lv_obj_t *obj, lv_part_t part, lv_s
                 return v;
             }
         }
-        v.num = 0;
         return v;
     }
     return lv_style_prop_get_default(prop);

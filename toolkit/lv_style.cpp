@@ -123,8 +123,6 @@ bool lv_style_is_empty(const lv_style_t *style) { return style->prop_cnt == 0; }
 lv_style_value_t lv_style_prop_get_default(lv_style_prop_t prop)
 {
     lv_style_value_t v;
-    // Clear the whole value: a pointer property must read as NULL, not as
-    // a zero in its low half.
     v.ptr = nullptr;
     switch (prop) {
     case LV_STYLE_MAX_WIDTH:

@@ -8,7 +8,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 libgtk-3-dev libcairo2-dev libfreetype-dev libpng-dev
 libsodium-dev nlohmann-json3-dev
 fonts-dejavu-core fonts-font-awesome
-xvfb xauth"
+xvfb xauth libx11-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -4,6 +4,9 @@
 #include <math.h>
 
 #include "model/hooks.h"
+#include "model/model.h"
+#include "model/param.h"
+#include "ui/value_law.h"
 
 const uint16_t eq_q_table[EQ_Q_TABLE_SIZE] = {
     60,   64,   67,   71,   76,   80,   85,   90,   96,   100,  107,  114,  121,  128,  136,  144,  153,
@@ -164,3 +167,14 @@ float freq_to_pos_by_mode(int type, uint16_t v)
     }
     return eq_law_value_to_pos(type, shelf, v);
 }
+
+float gen_freq_to_position(int which)
+{
+    uint16_t base = model_desc->siggen_base;
+    if (which == 0) return gen_freq_word_to_position(param_get((uint16_t)(base + 2)));
+    return fader_law_value_to_pos(param_get((uint16_t)(base + 3)));
+}
+
+uint16_t slider_pos_to_param(float p) { return hooks.dyn_knob_pos_to_param(p); }
+
+float slider_param_to_pos(uint16_t v) { return hooks.dyn_knob_param_to_pos(v); }

@@ -46,6 +46,15 @@ float eq_law_value_to_pos(int type, bool shelf, uint16_t v);
 // The generator frequency word's position 0..1 on its seven-point log scale.
 float gen_freq_word_to_position(uint16_t w);
 
+// The generator page's position of its frequency (which = 0) or level
+// (which non-zero) word.
+float gen_freq_to_position(int which);
+
+// The dynamics knob pair of the editors' value fader: the selected knob's
+// rules belong to the dynamics editor, reached through the hook table.
+uint16_t slider_pos_to_param(float p);
+float slider_param_to_pos(uint16_t v);
+
 // The fader-facing EQ pair (selected value button through the hooks) and the
 // value-bar half for any type.
 uint16_t slider_pos_to_freq(float p);

@@ -161,3 +161,115 @@ bool double_tap_release(uint32_t *last_tap, bool is_tap, uint32_t now, uint32_t 
     *last_tap = now != 0 ? now : 1;  // 0 means no tap
     return false;
 }
+
+int fader_scale_font(int kind, int32_t body_w)
+{
+    if (kind == 8 && body_w >= 100) return 3;
+    return fader_kind_info(kind)->scale_font;
+}
+
+int32_t fader_law_point_row(const FaderTrack *t, int i)
+{
+    if (i < 0 || i >= FADER_LAW_POINTS) return -1;
+    return t->top + t->length - t->length * fader_law_points[i].pos_milli / 1000;
+}
+
+int fader_scale_marks(int kind, int32_t body_w, int32_t body_h, int tick_side, int32_t label_h,
+                      FaderMark marks[FADER_MAX_MARKS])
+{
+    FaderTrack t;
+    fader_track_init(&t, kind, body_h);
+    int32_t w2 = (body_w - 4) / 2;
+    bool wide8 = kind == 8 && body_w >= 100;
+    bool low = kind == 4 || kind == 5;
+    int points = low ? 8 : FADER_LAW_POINTS;
+
+    // Tick columns: left x and width, right x and width.
+    int32_t lx, lw, rx, rw;
+    if (kind == 1 || kind == 4 || kind == 7 || kind == 8) {
+        lx = w2 - 8;
+        lw = kind == 4 ? 4 : 5;
+        rx = kind == 4 ? w2 + 8 : w2 + 7;
+        rw = kind == 4 ? 4 : 5;
+    } else if (kind == 2) {
+        lx = w2 - 26;
+        rx = w2 + 22;
+        lw = rw = 8;
+    } else {
+        lx = w2 - 10;
+        rx = w2 + 10;
+        lw = rw = kind == 0 ? 4 : 5;
+    }
+    if (tick_side == 1) {
+        rx = w2 + 7;
+        lw = 0;
+    } else if (tick_side == 2) {
+        lx = w2 - 11;
+        rw = 0;
+    }
+
+    bool labels = tick_side == 0 && kind != 5 && kind != 6;
+    int32_t label_dy = (kind == 4 || kind == 7 || kind == 8) ? 7 : 8;
+    if (kind == 2 || wide8) label_dy = 10;
+    int32_t box = w2 > 38 ? w2 : 38;
+
+    int n = 0;
+    for (int i = 0; i < points; i++) {
+        int32_t row;
+        if (kind == 4) {
+            // The law's point at its detent on a 48-step track.
+            static const int8_t steps[8] = {0, 7, 13, 20, 26, 32, 39, 48};
+            row = t.top + (int32_t)((float)(48 - steps[i]) * ((float)t.length + 1.6f) / 48.0f + 1.3f);
+        } else if (kind == 5) {
+            row = t.top + t.length - t.length * (fader_law_points[i].pos_milli * 5 / 4) / 1000;
+        } else {
+            row = fader_law_point_row(&t, i);
+        }
+        if (lw > 0) marks[n++] = FaderMark{(int16_t)lx, (int16_t)row, (int16_t)lw, 1, nullptr};
+        if (rw > 0) marks[n++] = FaderMark{(int16_t)rx, (int16_t)row, (int16_t)rw, 1, nullptr};
+        bool zero_label = i == 7;
+        if (labels && (!zero_label || kind == 1 || wide8))
+            marks[n++] = FaderMark{(int16_t)(w2 - box), (int16_t)(row - label_dy), (int16_t)(box - 12),
+                                   (int16_t)label_h, fader_law_points[i].label};
+    }
+    return n;
+}
+
+void fader_input_init(FaderInput *in)
+{
+    *in = FaderInput{};
+    in->last_written = -1;
+}
+
+void fader_input_press(FaderInput *in, int kind, const lv_area_t *cap, bool has_point, lv_point_t pt)
+{
+    in->grab = true;
+    in->first_drag = true;
+    in->moved = false;
+    if (!has_point) return;
+    in->press = pt;
+    fader_press_test(kind, in->cap_grab_required, cap, pt, &in->grab, &in->near_cap);
+}
+
+int32_t fader_input_drag(FaderInput *in, const FaderTrack *t, lv_point_t pt, int32_t body_y1, uint16_t current)
+{
+    if (!in->grab) return -1;
+    int dx = pt.x - in->press.x, dy = pt.y - in->press.y;
+    if (dx > FADER_MOVE_SLOP_PX || dx < -FADER_MOVE_SLOP_PX || dy > FADER_MOVE_SLOP_PX || dy < -FADER_MOVE_SLOP_PX)
+        in->moved = true;
+    int32_t value = fader_track_row_value(t, pt.y - body_y1 - t->top, current);
+    bool first = in->first_drag;
+    in->first_drag = false;
+    if (!fader_drag_writes(t->kind, value, current, in->last_written, first, in->cap_grab_required)) return -1;
+    in->last_written = value;
+    return value;
+}
+
+int32_t fader_input_release(FaderInput *in, const FaderTrack *t, uint16_t current, uint32_t now)
+{
+    bool is_tap = !in->moved && in->near_cap && !t->to_value && !t->to_pos;
+    if (!double_tap_release(&in->last_tap, is_tap, now, FADER_DOUBLE_TAP_MS)) return -1;
+    int32_t v = fader_reset_value(t->kind, current);
+    in->last_written = v;
+    return v;
+}

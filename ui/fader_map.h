@@ -85,3 +85,50 @@ void fader_press_test(int kind, bool cap_grab_required, const lv_area_t *cap, lv
 // tap within max_ms (the tap memory is then cleared); any other release
 // stores or clears the memory. 0 in *last_tap means none.
 bool double_tap_release(uint32_t *last_tap, bool is_tap, uint32_t now, uint32_t max_ms);
+
+// One scale mark: a tick (text none) or a label box, in pixels from the
+// body's top-left; labels are right-aligned in their box.
+struct FaderMark {
+    int16_t x, y, w, h;
+    const char *text;  // untranslated point label
+};
+
+enum { FADER_MAX_MARKS = 30 };
+
+// The scale marks of a fader: ticks beside the track at the level law's
+// points (kinds 4 and 5 up to 0 dB, at their own rows) and the labels.
+// tick_side 1 or 2 gives one tick column (right or left) and no labels.
+// label_h is the scale font's line height. Returns the mark count.
+int fader_scale_marks(int kind, int32_t body_w, int32_t body_h, int tick_side, int32_t label_h,
+                      FaderMark marks[FADER_MAX_MARKS]);
+
+// The scale font index of a fader (-1: ticks only), with kind 8's wide rule.
+int fader_scale_font(int kind, int32_t body_w);
+
+// Row of law point i on a fader's track, -1 past point 9.
+int32_t fader_law_point_row(const FaderTrack *t, int i);
+
+// The pointer state of one fader between PRESSED and RELEASED.
+struct FaderInput {
+    bool grab;          // the press took hold of the cap
+    bool first_drag;    // set by a press, cleared by the first drag event
+    bool moved;         // the pointer left the press point by more than 6 px
+    bool near_cap;      // the press was within 4 px of the cap
+    bool cap_grab_required;
+    lv_point_t press;
+    uint32_t last_tap;  // ms, 0 = none
+    int32_t last_written;  // -1 = none
+};
+
+void fader_input_init(FaderInput *in);
+
+// PRESSED at pt (has_point false: no pointer is active, so the press takes
+// hold without a position); cap is the cap's area in the same coordinates.
+void fader_input_press(FaderInput *in, int kind, const lv_area_t *cap, bool has_point, lv_point_t pt);
+
+// PRESSING at pt; body_y1 is the body's top. Returns the value to write
+// (remembered as the last written) or -1.
+int32_t fader_input_drag(FaderInput *in, const FaderTrack *t, lv_point_t pt, int32_t body_y1, uint16_t current);
+
+// RELEASED at time now. Returns the value to write on a double tap or -1.
+int32_t fader_input_release(FaderInput *in, const FaderTrack *t, uint16_t current, uint32_t now);

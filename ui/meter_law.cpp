@@ -3,6 +3,8 @@
 
 #include <math.h>
 
+#include "model/param.h"
+
 const int8_t meter_scale_db[METER_SCALE_POINTS] = {-60, -30, -20, -10, -7, -4, -2, 0, 2, 4, 7, 10, 14};
 const char *const meter_scale_labels[12] = {"14", "10", "7", "4", "2", "0", "-2", "-4", "-7", "-10", "-20", "-30"};
 
@@ -15,9 +17,9 @@ int byte_of(uint16_t word, bool high) { return (int)(int8_t)(high ? (word >> 8) 
 int table_row_level(const MeterSourceEnv *env, int row)
 {
     if (row < 0 || row >= env->row_count) return 0;
-    uint16_t word = env->row_word[row];
+    uint16_t word = env->rows[row].word;
     if (word == 0) return METER_SILENCE_DB;
-    return byte_of(env->get(word), env->row_high[row] != 0);
+    return byte_of(env->get(word), env->rows[row].byte_sel != 0);
 }
 
 }  // namespace
@@ -117,6 +119,17 @@ int meter_source_level(const MeterSourceEnv *env, int32_t code)
     if (code <= 0xFFFF) return table_row_level(env, code - 2000);
     return byte_of(env->get((uint16_t)((code >> 1) - 0x8000)), (code & 1) != 0);
 }
+
+int meter_source_read(int32_t code)
+{
+    const ModelDescriptor *m = model_desc;
+    MeterSourceEnv env = {m->meter_first_id, m->meter_labels, m->meter_label_count, m->aux_count,
+                          [](int bus) { return (uint16_t)(param_bus_base(bus) + model_desc->bus_level); },
+                          param_get};
+    return meter_source_level(&env, code);
+}
+
+int meter_group_stride(void) { return meter_group_stride_for(model_desc->model_variant); }
 
 bool meter_poll_due(MeterPoll *p, int count, uint16_t first_id, bool window_visible, uint32_t now)
 {

@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include "model/model.h"
+
 enum { METER_SILENCE_DB = -128, METER_CLIP_DB = 14, METER_HOLD_MS = 2000, METER_POLL_RETRY_MS = 250 };
 enum { METER_SCALE_POINTS = 13, DYN_COLUMN_UNITS = 349 };
 
@@ -43,8 +45,7 @@ MeterFrame meter_ballistics_update(MeterBallistics *b, float L, uint32_t now, in
 // The model facts a MeterSource needs, and how to read a parameter.
 struct MeterSourceEnv {
     uint16_t meter_first_id;          // 0 = no meter words
-    const uint16_t *row_word;         // meter table: word of each row (0 = none)
-    const uint8_t *row_high;          // and its byte (1 = high)
+    const MeterLabel *rows;           // meter table (word 0 = none)
     int row_count;
     int aux_count;
     uint16_t (*bus_level_id)(int bus);  // 0..7 AUX, 8 main L, 9 main R
@@ -53,6 +54,12 @@ struct MeterSourceEnv {
 
 // The level in dB that a MeterSource code shows.
 int meter_source_level(const MeterSourceEnv *env, int32_t code);
+
+// The same on the model and the parameter store.
+int meter_source_read(int32_t code);
+
+// Meter words per meter group of the model.
+int meter_group_stride(void);
 
 // The parameter-byte MeterSource of one byte of a parameter.
 static inline int32_t meter_source_param_byte(uint16_t id, bool high)

@@ -1,6 +1,8 @@
 // Pan slider and percent bar mapping.
 #include "ui/pan_map.h"
 
+#include "ui/fader_map.h"
+
 namespace {
 
 int clamp_int(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -62,4 +64,27 @@ int percent_at(int32_t px, int32_t fill_x, int32_t track_w)
 {
     int32_t w = track_w < 1 ? 1 : track_w;
     return clamp_int((px - fill_x) * PERCENT_MAX / w, 0, PERCENT_MAX);
+}
+
+void pan_touch_press(PanTouch *t, int32_t x, int value, int32_t knob_x1, int32_t knob_x2)
+{
+    t->press_x = x;
+    t->press_value = value;
+    t->dragged = false;
+    t->on_knob = x >= knob_x1 - PAN_KNOB_SLACK_PX && x <= knob_x2 + PAN_KNOB_SLACK_PX;
+}
+
+int pan_touch_drag(PanTouch *t, int32_t x, int32_t origin, int32_t span, int value)
+{
+    if (x == t->press_x) return -1;
+    t->dragged = true;
+    int v = pan_value_at(x - origin, span);
+    return v != value ? v : -1;
+}
+
+int pan_touch_release(PanTouch *t, int value, uint32_t now)
+{
+    bool tap = !t->dragged && t->on_knob;
+    if (!double_tap_release(&t->last_tap, tap, now, PAN_DOUBLE_TAP_MS)) return -1;
+    return value != PAN_CENTRE ? PAN_CENTRE : -1;
 }

@@ -36,3 +36,19 @@ PercentGeometry percent_geometry(int32_t track_x, int32_t track_w, int32_t knob_
 
 // The percentage of a pointer at px over a bar whose fill starts at fill_x.
 int percent_at(int32_t px, int32_t fill_x, int32_t track_w);
+
+// The pointer state of one pan slider between PRESSED and RELEASED.
+struct PanTouch {
+    int32_t press_x;
+    int press_value;
+    bool dragged;
+    bool on_knob;
+    uint32_t last_tap;  // ms, 0 = none
+};
+
+// PRESSED at absolute x; knob_x1..knob_x2 is the knob's absolute extent.
+void pan_touch_press(PanTouch *t, int32_t x, int value, int32_t knob_x1, int32_t knob_x2);
+// PRESSING at x over a touch origin and span: the value to write, or -1.
+int pan_touch_drag(PanTouch *t, int32_t x, int32_t origin, int32_t span, int value);
+// RELEASED at now: 100 to write on a double tap, or -1.
+int pan_touch_release(PanTouch *t, int value, uint32_t now);

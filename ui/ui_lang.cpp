@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "model/hooks.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -148,9 +149,6 @@ static_assert(sizeof(pt_pairs) / sizeof(pt_pairs[0]) == 123, "the Portuguese tab
 
 int current_lang = LANG_EN;
 
-bool no_file_read(char *, size_t) { return false; }
-int no_file_write(const char *) { return -1; }
-
 }  // namespace
 
 const LanguageRecord lang_records[2] = {
@@ -158,7 +156,7 @@ const LanguageRecord lang_records[2] = {
     {"pt", "PORTUGUÊS", pt_pairs, (uint32_t)(sizeof(pt_pairs) / sizeof(pt_pairs[0]))},
 };
 
-LangFileOps lang_file_ops = {no_file_read, no_file_write};
+LangFileOps lang_file_ops = {lang_file_read, lang_file_write};
 
 const char *lang_translate(const char *text)
 {
@@ -211,22 +209,4 @@ void lang_load_saved(void)
     char line[8];
     bool got = lang_file_ops.read(line, sizeof line) && line[0];
     lang_set_current(got ? lang_from_code(line) : LANG_EN);
-}
-
-void lang_file_path_for(char *buf, size_t size, const char *exe_path)
-{
-    if (size == 0) return;
-    const char *name = "lang.txt";
-    size_t pos = 0;
-    if (exe_path) {
-        for (size_t i = 0; exe_path[i]; i++)
-            if (exe_path[i] == '\\' || exe_path[i] == '/') pos = i + 1;
-    }
-    if (pos >= size) pos = 0;  // a folder longer than the buffer: fall back to the working directory
-    memmove(buf, exe_path ? exe_path : "", pos);
-    size_t left = size - pos;
-    size_t n = strlen(name);
-    if (n > left - 1) n = left - 1;
-    memcpy(buf + pos, name, n);
-    buf[pos + n] = '\0';
 }

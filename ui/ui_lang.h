@@ -36,13 +36,13 @@ const char *lang_display_name(int index);  // "" out of range
 // 0 for exactly "en", 1 for exactly "pt", -1 for anything else (also NULL).
 int lang_from_code(const char *code);
 
-// The language file lang.txt is read and written by the shell; these point at
-// its helpers once start-up has filled them (until then nothing is read and a
-// write fails). read: the first line cut at CR, LF or blank, true when
-// something is left. write: the text plus a newline, 0 on success.
+// The language file lang.txt beside the executable, read and written by the
+// shell's helpers (tests put their own here). read: the first line cut at
+// CR, LF or blank, true when something is left. write: the text plus a
+// newline, false when it cannot be written.
 struct LangFileOps {
     bool (*read)(char *buf, size_t size);
-    int (*write)(const char *text);
+    bool (*write)(const char *text);
 };
 extern LangFileOps lang_file_ops;
 
@@ -53,8 +53,3 @@ void lang_select(int index);
 // The start-up choice: the saved code, when there is one; an unknown code or
 // no file leaves English.
 void lang_load_saved(void);
-
-// Writes the path of lang.txt beside the executable whose full path is given
-// (after its last '\' or '/'); the bare "lang.txt" when the path is empty or
-// has no separator. Always terminated when size > 0.
-void lang_file_path_for(char *buf, size_t size, const char *exe_path);

@@ -1,6 +1,8 @@
 // The level law, the stepped law and the small custom laws.
 #include "ui/value_law.h"
 
+#include "model/model.h"
+
 const FaderLawPoint fader_law_points[FADER_LAW_POINTS] = {
     {-1200, 0, "-\xE2\x88\x9E"},  // minus infinity
     {-500, 119, "-50"},
@@ -18,12 +20,6 @@ const StepLawPoint step_law_points[STEP_LAW_POINTS] = {
     {0, 0},     {7, 700},   {13, 800},  {20, 900},  {26, 1000},
     {32, 1100}, {39, 1150}, {48, 1200}, {55, 1250}, {60, 1300},
 };
-
-namespace {
-
-int delay_max_setting = 400;
-
-}  // namespace
 
 float fader_law_value_to_pos(uint16_t v)
 {
@@ -149,17 +145,12 @@ uint16_t percent_law_pos_to_value(float x)
     return (uint16_t)(r > 100 ? 100 : r);
 }
 
-void delay_law_set_max(int max)
-{
-    delay_max_setting = max > 0 ? max : 400;
-}
-
 float delay_law_value_to_pos(uint16_t v)
 {
-    return delay_law_value_to_pos_max(v, delay_max_setting);
+    return delay_law_value_to_pos_max(v, delay_max_ms());
 }
 
 uint16_t delay_law_pos_to_value(float x)
 {
-    return delay_law_pos_to_value_max(x, delay_max_setting);
+    return delay_law_pos_to_value_max(x, delay_max_ms());
 }

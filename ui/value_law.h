@@ -66,8 +66,6 @@ uint16_t gain_law_pos_to_value(float x);
 float percent_law_value_to_pos(uint16_t v);
 uint16_t percent_law_pos_to_value(float x);
 
-// The delay law pair for fader_set_laws: the maximum is the model's delay
-// maximum, set once the model is known (400 until then).
-void delay_law_set_max(int max);
+// The delay law pair for fader_set_laws over the model's delay maximum.
 float delay_law_value_to_pos(uint16_t v);
 uint16_t delay_law_pos_to_value(float x);

@@ -8,7 +8,9 @@
 
 #include "link/auth.h"
 #include "link/keyfile.h"
-#include "link/link_state.h"
+#include "link/netaddr.h"
+#include "link/siphash.h"
+#include "key_fixture.h"
 #include "link_fixture.h"
 
 namespace {
@@ -21,72 +23,12 @@ std::vector<uint8_t> unhex(const char *h)
     return v;
 }
 
-std::string hex(const uint8_t *b, size_t n)
-{
-    std::string s;
-    char t[3];
-    for (size_t i = 0; i < n; ++i) {
-        std::snprintf(t, sizeof t, "%02x", b[i]);
-        s += t;
-    }
-    return s;
-}
-
-// RFC 8032 expansion of a seed: scalar = clamp(SHA-512(seed)[0..31]), prefix = [32..63].
-void expand(const uint8_t seed[32], uint8_t scalar[32], uint8_t prefix[32])
-{
-    uint8_t h[64];
-    crypto_hash_sha512(h, seed, 32);
-    h[0] &= 248;
-    h[31] &= 127;
-    h[31] |= 64;
-    std::memcpy(scalar, h, 32);
-    std::memcpy(prefix, h + 32, 32);
-}
-
-// A fresh key pair plus made-up context and SipHash keys, in both forms.
-struct TestKeys {
-    uint8_t seed[32], pk[64], sk[64];
-    LinkKeyMaterial km;
-    std::string text;
-};
-
-TestKeys make_keys()
-{
-    TestKeys k{};
-    crypto_sign_keypair(k.pk, k.sk);
-    std::memcpy(k.seed, k.sk, 32);
-    expand(k.seed, k.km.signing_scalar, k.km.signing_prefix);
-    std::memcpy(k.km.public_key, k.pk, 32);
-    randombytes_buf(k.km.context, 12);
-    randombytes_buf(k.km.derivation_key, 16);
-    randombytes_buf(k.km.proof_key, 16);
-    k.text = "# test key, made for this run only\n";
-    k.text += "signing_scalar=" + hex(k.km.signing_scalar, 32) + "\n";
-    k.text += "signing_prefix = " + hex(k.km.signing_prefix, 32) + "\r\n";
-    k.text += "public_key=" + hex(k.km.public_key, 32) + "\n\n";
-    k.text += "context=" + hex(k.km.context, 12) + "\n";
-    k.text += "derivation_key=" + hex(k.km.derivation_key, 16) + "\n";
-    k.text += "proof_key=" + hex(k.km.proof_key, 16);
-    return k;
-}
-
-std::string write_temp(const std::string &text)
-{
-    char path[] = "/tmp/korve_keyXXXXXX";
-    int fd = mkstemp(path);
-    FILE *f = fdopen(fd, "w");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    return path;
-}
-
 std::vector<uint8_t> challenge(const uint8_t a[16], const uint8_t b[16], int byte3 = 2)
 {
     std::vector<uint8_t> p = {uint8_t(byte3), 0xEE, 0xEE};
     p.insert(p.end(), a, a + 16);
     p.insert(p.end(), b, b + 16);
-    return fx::frame(AUTH_CHALLENGE_KIND, p);
+    return fx::frame(MSG_AUTH_CHALLENGE, p);
 }
 
 std::vector<uint8_t> confirmation(const uint8_t nonce[8], const uint8_t input[16], int byte3 = 2)
@@ -94,7 +36,7 @@ std::vector<uint8_t> confirmation(const uint8_t nonce[8], const uint8_t input[16
     std::vector<uint8_t> p = {uint8_t(byte3)};
     p.insert(p.end(), nonce, nonce + 8);
     p.insert(p.end(), input, input + 16);
-    return fx::frame(AUTH_CONFIRM_KIND, p);
+    return fx::frame(MSG_KEY_CONFIRM, p);
 }
 
 class AuthTest : public ::testing::Test {
@@ -103,9 +45,8 @@ protected:
     {
         ASSERT_GE(sodium_init(), 0);
         fx::install_host();
-        auth_keys_forget();
-        link_conn.console_ip = fx::ip(127, 0, 0, 2);
-        link_conn.console_port = 8086;
+        auth_forget();
+        link_console_set(fx::ip(127, 0, 0, 2), 8086);
         keys = make_keys();
         path = write_temp(keys.text);
         setenv("ZV_K", path.c_str(), 1);
@@ -114,7 +55,8 @@ protected:
     {
         std::remove(path.c_str());
         unsetenv("ZV_K");
-        link_io_reset();
+        link_reset();
+        hooks_reset();
     }
     TestKeys keys;
     std::string path;
@@ -161,8 +103,6 @@ TEST_F(AuthTest, AnswerIsTheSignatureOfContextABThree)
     crypto_sign_detached(ref, nullptr, m, 45, keys.sk);
     EXPECT_EQ(hex(s.bytes.data() + 5, 64), hex(ref, 64));
     EXPECT_TRUE(fx::log_has("@k1"));
-    EXPECT_EQ(std::memcmp(link_keys.a, a, 16), 0);
-    EXPECT_EQ(std::memcmp(link_keys.b, b, 16), 0);
 }
 
 TEST_F(AuthTest, MisshapenMessagesGetNoAnswer)
@@ -177,7 +117,7 @@ TEST_F(AuthTest, MisshapenMessagesGetNoAnswer)
     auto longer = fx::cat(co, {0});
     EXPECT_EQ(auth_on_confirmation(longer.data(), AUTH_CONFIRM_BYTES + 1), -1);
     EXPECT_TRUE(fx::host().sent.empty());
-    EXPECT_FALSE(link_keys.keyed);
+    EXPECT_FALSE(link_is_keyed());
 }
 
 TEST_F(AuthTest, ConfirmationProvesAndKeysOncePerNonce)
@@ -210,31 +150,42 @@ TEST_F(AuthTest, ConfirmationProvesAndKeysOncePerNonce)
         std::memcpy(in + 17, b, 16);
         std::memcpy(in + 33, n, 8);
         crypto_shorthash_siphash24(out, in, 41, keys.km.derivation_key);
-        uint64_t v = 0;
-        for (int i = 7; i >= 0; --i)
-            v = v << 8 | out[i];
-        return v;
+        return load_le64(out);
     };
-    EXPECT_TRUE(link_keys.keyed);
-    EXPECT_EQ(link_keys.k0, key_of(1, nonce));
-    EXPECT_EQ(link_keys.k1, key_of(2, nonce));
-    EXPECT_EQ(link_keys.seq, 0u);
+    // A frame sent now carries sequence `seq` and the tag under the keys of `n`.
+    link_state_set(LINK_CONNECTED);
+    auto expect_tagged = [&](const uint8_t *n, uint32_t seq) {
+        fx::host().sent.clear();
+        const uint8_t payload[4] = {0, 1, 0, 2};
+        ASSERT_EQ(link_send_frame(3, payload, 4), 0);
+        ASSERT_EQ(fx::host().sent.size(), 1u);
+        const fx::Bytes &d = fx::host().sent[0].bytes;
+        ASSERT_EQ(d.size(), 9u + 12u);
+        EXPECT_EQ(uint32_t(d[9] << 24 | d[10] << 16 | d[11] << 8 | d[12]), seq);
+        uint8_t key[16], input[13], tag[8];
+        store_le64(key, key_of(1, n));
+        store_le64(key + 8, key_of(2, n));
+        std::memcpy(input, d.data() + 9, 4);
+        std::memcpy(input + 4, d.data(), 9);
+        crypto_shorthash_siphash24(tag, input, 13, key);
+        EXPECT_EQ(hex(d.data() + 13, 8), hex(tag, 8));
+    };
+    EXPECT_TRUE(link_is_keyed());
+    expect_tagged(nonce, 1);
+    expect_tagged(nonce, 2);
 
     // The same nonce again: the proof goes out again, keys and sequence stay.
-    link_keys.seq = 7;
+    fx::host().sent.clear();
     ASSERT_EQ(auth_on_confirmation(confirmation(nonce, input).data(), AUTH_CONFIRM_BYTES), 0);
-    EXPECT_EQ(fx::host().sent.size(), 3u);
-    EXPECT_EQ(link_keys.seq, 7u);
-    EXPECT_EQ(link_keys.k0, key_of(1, nonce));
+    EXPECT_EQ(fx::host().sent.size(), 1u);
+    expect_tagged(nonce, 3);
 
     // A new nonce re-keys and restarts the sequence.
     uint8_t nonce2[8];
     std::memcpy(nonce2, nonce, 8);
     nonce2[7] ^= 1;
     ASSERT_EQ(auth_on_confirmation(confirmation(nonce2, input).data(), AUTH_CONFIRM_BYTES), 0);
-    EXPECT_EQ(link_keys.seq, 0u);
-    EXPECT_EQ(link_keys.k0, key_of(1, nonce2));
-    EXPECT_EQ(link_keys.k1, key_of(2, nonce2));
+    expect_tagged(nonce2, 1);
 }
 
 TEST_F(AuthTest, MissingOrBrokenKeyFileLeavesTheChallengeUnanswered)
@@ -268,7 +219,7 @@ TEST_F(AuthTest, MissingOrBrokenKeyFileLeavesTheChallengeUnanswered)
         EXPECT_EQ(auth_on_challenge(challenge(a, b).data(), AUTH_CHALLENGE_BYTES), -2);
         EXPECT_EQ(auth_on_confirmation(confirmation(nonce, input).data(), AUTH_CONFIRM_BYTES), -2);
         EXPECT_TRUE(fx::host().sent.empty());
-        EXPECT_FALSE(link_keys.keyed);
+        EXPECT_FALSE(link_is_keyed());
         ASSERT_FALSE(fx::host().log.empty());
         for (const std::string &line : fx::host().log) {
             EXPECT_NE(line.find(p), std::string::npos) << line;

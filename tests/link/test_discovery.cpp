@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> rows;
 std::vector<int> highlights;
 
-std::vector<uint8_t> reply(uint8_t code, const std::string &name, uint8_t kind = 0)
+fx::Bytes reply(uint8_t code, const std::string &name, uint8_t kind = 0)
 {
     std::vector<uint8_t> p = {1, 2, 3, code, 4};
     p.insert(p.end(), name.begin(), name.end());
@@ -25,7 +25,6 @@ protected:
     void SetUp() override
     {
         fx::install_host();
-        hooks_reset();
         rows.clear();
         highlights.clear();
         hooks.device_list_row_add = [](int i, const char *name) {
@@ -38,7 +37,7 @@ protected:
     void TearDown() override
     {
         hooks_reset();
-        link_io_reset();
+        link_reset();
     }
     int feed(const std::vector<uint8_t> &b, uint32_t from)
     {
@@ -116,14 +115,13 @@ TEST_F(Discovery, OtherModelLoggedOncePerFirstByteClass)
 TEST(DiscoveryBroadcast, Destinations)
 {
     const uint32_t all = 0xFFFFFFFFu;
-    std::vector<LinkIfAddr> ifs = {
-        {fx::ip(192, 168, 1, 20), fx::ip(255, 255, 255, 0)},
-        {fx::ip(127, 0, 0, 1), fx::ip(255, 0, 0, 0)},     // loopback
-        {0, fx::ip(255, 255, 255, 0)},                     // no address
-        {fx::ip(10, 1, 2, 3), 0},                          // no mask
-        {fx::ip(10, 9, 9, 9), all},                        // point to point
-        {fx::ip(172, 16, 5, 4), fx::ip(255, 255, 240, 0)},
-    };
+    std::vector<uint32_t> addr = {fx::ip(192, 168, 1, 20), fx::ip(127, 0, 0, 1), 0,
+                                  fx::ip(10, 1, 2, 3), fx::ip(10, 9, 9, 9), fx::ip(172, 16, 5, 4)};
+    std::vector<uint32_t> mask = {fx::ip(255, 255, 255, 0), fx::ip(255, 0, 0, 0),  // loopback
+                                  fx::ip(255, 255, 255, 0),                        // no address
+                                  0,                                               // no mask
+                                  all,                                             // point to point
+                                  fx::ip(255, 255, 240, 0)};
     struct Case {
         const char *what;
         const char *zv_b;
@@ -144,7 +142,8 @@ TEST(DiscoveryBroadcast, Destinations)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         fx::install_host();
-        fx::host().ifs = ifs;
+        fx::host().if_addr = addr;
+        fx::host().if_mask = mask;
         fx::host().if_result = c.if_result;
         if (c.zv_b) setenv("ZV_B", c.zv_b, 1); else unsetenv("ZV_B");
         if (c.zv_p) setenv("ZV_P", c.zv_p, 1); else unsetenv("ZV_P");
@@ -162,5 +161,6 @@ TEST(DiscoveryBroadcast, Destinations)
     }
     unsetenv("ZV_B");
     unsetenv("ZV_P");
-    link_io_reset();
+    link_reset();
+    hooks_reset();
 }

@@ -118,7 +118,7 @@ TEST(Readout, SilentConsoleResendsThreeTimesThenAbandons)
     EXPECT_EQ(requests.size(), 8u);  // two requests, four sends each
     EXPECT_EQ(r.abandoned_ids, 120u);
     EXPECT_TRUE(fx::log_has("ids 0..59"));
-    link_io_reset();
+    hooks_reset();
 }
 
 TEST(Readout, InFlightLimitFollowsTheCaller)

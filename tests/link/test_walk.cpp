@@ -10,20 +10,12 @@ struct Seen {
     std::vector<std::vector<uint8_t>> frames;
 };
 
-void collect(void *ctx, const uint8_t *f, int n)
+void collect(void *ctx, const uint8_t *f, size_t n)
 {
     static_cast<Seen *>(ctx)->frames.emplace_back(f, f + n);
 }
 
 }  // namespace
-
-TEST(Walk, CrcCheckValues)
-{
-    const uint8_t digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-    EXPECT_EQ(walk_crc16(digits, 9), 0x4B37);
-    const uint8_t discovery[] = {0x80, 0x04, 0x00, 0x00};
-    EXPECT_EQ(walk_crc16(discovery, 4), 0x2568);
-}
 
 TEST(Walk, DatagramTable)
 {
@@ -57,21 +49,10 @@ TEST(Walk, DatagramTable)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Seen seen;
-        int n = walk_datagram(c.datagram.data(), int(c.datagram.size()), collect, &seen);
+        int n = walk_datagram(c.datagram.data(), c.datagram.size(), collect, &seen);
         EXPECT_EQ(seen.frames, c.want);
         EXPECT_EQ(n, int(c.want.size()));
         for (const auto &f : seen.frames)
-            EXPECT_GE(int(f.size()), DESK_FRAME_MIN);
+            EXPECT_GE(f.size(), 5u);
     }
-}
-
-TEST(Walk, SingleFrameCheck)
-{
-    auto a = fx::frame(161, std::vector<uint8_t>(37, 7));
-    EXPECT_TRUE(walk_frame_valid(a.data(), int(a.size())));
-    EXPECT_FALSE(walk_frame_valid(a.data(), int(a.size()) - 1));
-    auto two = fx::cat(a, a);
-    EXPECT_FALSE(walk_frame_valid(two.data(), int(two.size())));
-    const uint8_t four[] = {0x80, 0x02, 0xB1, 0xE1};
-    EXPECT_FALSE(walk_frame_valid(four, 4));
 }

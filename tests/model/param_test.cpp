@@ -318,24 +318,25 @@ TEST_F(Store, NewestFirstAndOnlyTheSameId)
 
 TEST_F(Store, UnsubscribeSelfAndNeighbourDuringTheWalk)
 {
-    // Walk order c, b, a: b ends itself and a, which the walk reaches next.
-    Listener a{"a", 9, 0, nullptr, nullptr}, b{"b", 9, 0, nullptr, nullptr}, c{"c", 9, 0, nullptr, nullptr};
-    b.other = &a;
-    b.action = [](Listener *self) {
+    // Walk order e, d, c, b, a: d ends itself, c ends b (the node the walk
+    // reaches next); the walk still reaches a.
+    Listener a{"a", 9, 0, nullptr, nullptr}, b{"b", 9, 0, nullptr, nullptr}, c{"c", 9, 0, nullptr, nullptr},
+        d{"d", 9, 0, nullptr, nullptr}, e{"e", 9, 0, nullptr, nullptr};
+    d.action = [](Listener *self) {
         param_unsubscribe(self->handle);
-        param_unsubscribe(self->other->handle);
         param_unsubscribe(self->handle);  // twice does nothing
     };
-    subscribe(a);
-    subscribe(b);
-    subscribe(c);
+    c.other = &b;
+    c.action = [](Listener *self) { param_unsubscribe(self->other->handle); };
+    for (Listener *l : {&a, &b, &c, &d, &e})
+        subscribe(*l);
     calls.clear();
     param_set_local(9, 1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"c", "b"}));
-    EXPECT_EQ(param_subscription_count(), 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"e", "d", "c", "a"}));
+    EXPECT_EQ(param_subscription_count(), 3);
     calls.clear();
     param_set_local(9, 2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"c"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"e", "c", "a"}));
 }
 
 TEST_F(Store, ClearAllInsideAListener)
@@ -386,32 +387,40 @@ TEST_F(Store, StaleHandlesMatchNothing)
 
 TEST_F(Store, NestedWalksAndGrowthDuringAWalk)
 {
-    // The outer walk on 30 calls p, whose write to 31 runs an inner walk in
-    // which q ends r, the next node of the outer walk. Then p subscribes
-    // enough listeners to move the node storage.
+    // The outer walk on 30 (p, r, s) calls p, whose write to 31 runs an inner
+    // walk in which q ends p itself and r, the next node of the outer walk.
+    // Then p subscribes enough listeners to move the node storage. The outer
+    // walk must still reach s.
     static std::vector<Listener> extra(2000);
-    Listener r{"r", 30, 0, nullptr, nullptr}, p{"p", 30, 0, nullptr, nullptr}, q{"q", 31, 0, nullptr, nullptr};
-    q.other = &r;
-    q.action = [](Listener *self) { param_unsubscribe(self->other->handle); };
+    Listener s{"s", 30, 0, nullptr, nullptr}, r{"r", 30, 0, nullptr, nullptr}, p{"p", 30, 0, nullptr, nullptr},
+        q{"q", 31, 0, nullptr, nullptr};
+    q.other = &p;
+    p.other = &r;
+    q.action = [](Listener *self) {
+        param_unsubscribe(self->other->handle);
+        param_unsubscribe(self->other->other->handle);
+    };
     p.action = [](Listener *) {
         param_set_local(31, 1);
         for (Listener &e : extra) {
-            e = Listener{"e", 40, 0, nullptr, nullptr};
+            e = Listener{"e", 30, 0, nullptr, nullptr};
             subscribe(e);
         }
     };
+    subscribe(s);
     subscribe(r);
     subscribe(p);
     subscribe(q);
     calls.clear();
     param_set_local(30, 1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p", "q"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"p", "q", "s"}));
     EXPECT_EQ(param_subscription_count(), 2 + 2000);
     for (size_t i = 0; i < extra.size(); i += 2)
         param_unsubscribe(extra[i].handle);
     calls.clear();
-    param_set_local(40, 1);
-    EXPECT_EQ(calls.size(), 1000u);
+    param_set_local(30, 2);
+    EXPECT_EQ(calls.size(), 1001u);
+    EXPECT_EQ(calls.back(), "s");
 }
 
 }  // namespace

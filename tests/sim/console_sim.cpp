@@ -111,7 +111,7 @@ struct Stats {
     unsigned long discovery, hello, auth_ok, auth_bad, proof_ok, proof_bad;
     unsigned long reads, read_ids, readout_reqs, held, held_max;
     unsigned long writes, writes_ignored, echo37_ok, echo37_bad;
-    unsigned long names, names_set, queries, commands, subs, acks, meter_frames, other;
+    unsigned long names, names_set, queries, commands, subs, acks, meter_frames, other, ignored;
 };
 
 // Fields are in the order the table below lists them for `stats`.
@@ -137,7 +137,7 @@ const StatField stat_fields[] = {
     {"names_set", &Stats::names_set}, {"queries", &Stats::queries},
     {"commands", &Stats::commands}, {"subs", &Stats::subs},
     {"acks", &Stats::acks}, {"meter_frames", &Stats::meter_frames},
-    {"other", &Stats::other},
+    {"other", &Stats::other}, {"ignored", &Stats::ignored},
 };
 
 struct MeterList {
@@ -779,7 +779,10 @@ void handle_frame(const uint8_t *f, size_t size)
     const uint8_t *p = f + 3;
     size_t n = size - SIM_FRAME_MIN;
     uint8_t kind = f[2];
-    if (sim->ignored_kind[kind]) return;
+    if (sim->ignored_kind[kind]) {
+        sim->st.ignored++;
+        return;
+    }
     switch (kind) {
     case SIM_K_READ: handle_read(p, n); break;
     case SIM_K_WRITE: handle_write(p, n); break;
@@ -1216,9 +1219,9 @@ std::string command(const std::string &line_in)
 
 // ---------------------------------------------------------------- start-up
 
-int usage()
+int usage(FILE *to = stderr, int code = 2)
 {
-    fprintf(stderr,
+    fprintf(to,
             "usage: korve-console-sim [--key FILE] [--port N] [--addr A] [--name TEXT]\n"
             "  [--device-code N] [--control PORT] [--stdin] [--pattern hash|id|zero]\n"
             "  [--values FILE] [--set ID=VALUE]... [--text KEY=VALUE]... [--open]\n"
@@ -1226,7 +1229,7 @@ int usage()
             "  [--meter-kind 3|6] [--no-echo] [--silence on|off|after-auth] [--loss N]\n"
             "  [--delay MS] [--name-gap SLOT]... [--log FILE]\n"
             "see tests/sim/README.md\n");
-    return 2;
+    return code;
 }
 
 int bind_udp(const char *ip, int port, sockaddr_in *bound)
@@ -1276,7 +1279,8 @@ int parse_args(int argc, char **argv)
         };
         std::string v;
         long n;
-        if (arg == "--stdin") o.control_stdin = true;
+        if (arg == "--help" || arg == "-h") return usage(stdout, 3);
+        else if (arg == "--stdin") o.control_stdin = true;
         else if (arg == "--open") o.open = true;
         else if (arg == "--no-confirm") o.no_confirm = true;
         else if (arg == "--no-meter-ack") o.meter_ack = false;
@@ -1396,7 +1400,7 @@ int main(int argc, char **argv)
     memset(sim->ignored_kind, 0, sizeof sim->ignored_kind);
     sim->st = Stats{};
     int rc = parse_args(argc, argv);
-    if (rc != 0) return rc;
+    if (rc != 0) return rc == 3 ? 0 : rc;  // 3: help was asked for
 
     char err[256];
     sim->have_keys = false;

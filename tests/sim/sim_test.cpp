@@ -3,25 +3,22 @@
 // console's sources), and checks what comes back and what the console counts.
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sodium.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include "tests/sim/sim_harness.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,155 +150,12 @@ Bytes siphash(const uint8_t key[16], const Bytes &in)
 
 // ------------------------------------------------------------ processes
 
-std::string test_dir;
+using Sim = SimConsole;
 
-void remove_test_dir()
-{
-    unlink((test_dir + "/link.key").c_str());
-    rmdir(test_dir.c_str());
-}
+const std::string &key_path() { return sim_key_path(); }
+std::string temp_dir() { return sim_temp_dir(); }
 
-std::string temp_dir()
-{
-    if (test_dir.empty()) {
-        char tmpl[] = "/tmp/korve-sim-test-XXXXXX";
-        const char *d = mkdtemp(tmpl);
-        if (d) {
-            test_dir = d;
-            atexit(remove_test_dir);
-        }
-    }
-    return test_dir;
-}
-
-int run(const std::vector<std::string> &argv)
-{
-    pid_t pid = fork();
-    if (pid == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        std::vector<char *> args;
-        for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// One key file for the whole run, made by the key generator.
-const std::string &key_path()
-{
-    static std::string path;
-    if (path.empty()) {
-        path = temp_dir() + "/link.key";
-        unlink(path.c_str());
-        EXPECT_EQ(run({KORVE_KEYGEN_BIN, path}), 0);
-    }
-    return path;
-}
-
-sockaddr_in loopback(const char *ip, int port)
-{
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons((uint16_t)port);
-    inet_pton(AF_INET, ip, &a.sin_addr);
-    return a;
-}
-
-// A running simulated console on 127.0.0.2 with ephemeral desk and control
-// ports, read from its "ready" line.
-class Sim {
-public:
-    explicit Sim(std::vector<std::string> extra = {})
-    {
-        int out[2];
-        if (pipe(out) != 0) return;
-        std::vector<std::string> argv = {KORVE_SIM_BIN, "--key", key_path(), "--port", "0", "--control", "0"};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            std::vector<char *> args;
-            for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        close(out[1]);
-        FILE *f = fdopen(out[0], "r");
-        char line[256] = {};
-        if (f && fgets(line, sizeof line, f)) {
-            unsigned dp = 0, cp = 0;
-            if (sscanf(line, "ready desk=127.0.0.2:%u control=127.0.0.1:%u", &dp, &cp) == 2) {
-                desk_port = (int)dp;
-                control_port = (int)cp;
-            }
-        }
-        if (f) fclose(f);
-        ctl_fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-    }
-    ~Sim()
-    {
-        if (control_port > 0) ctl("quit");
-        if (pid_ > 0) {
-            // A clean exit also means no sanitizer report in the sanitized build.
-            int status = -1;
-            for (int i = 0; i < 200; i++) {
-                if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    break;
-                }
-                usleep(10000);
-            }
-            if (pid_ > 0) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-                ADD_FAILURE() << "simulated console did not stop";
-            } else {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "simulated console exit " << status;
-            }
-        }
-        if (ctl_fd_ >= 0) close(ctl_fd_);
-    }
-
-    // One control command; returns the reply line without its newline.
-    std::string ctl(const std::string &cmd)
-    {
-        sockaddr_in to = loopback("127.0.0.1", control_port);
-        sendto(ctl_fd_, cmd.data(), cmd.size(), 0, (sockaddr *)&to, sizeof to);
-        pollfd p = {ctl_fd_, POLLIN, 0};
-        if (poll(&p, 1, 1000) != 1) return "timeout";
-        char buf[4096];
-        ssize_t n = recv(ctl_fd_, buf, sizeof buf, 0);
-        std::string r(buf, n > 0 ? (size_t)n : 0);
-        while (!r.empty() && r.back() == '\n') r.pop_back();
-        return r;
-    }
-
-    std::map<std::string, std::string> stats()
-    {
-        std::map<std::string, std::string> m;
-        std::istringstream in(ctl("stats"));
-        std::string word;
-        while (in >> word) {
-            size_t eq = word.find('=');
-            if (eq != std::string::npos) m[word.substr(0, eq)] = word.substr(eq + 1);
-        }
-        return m;
-    }
-
-    int desk_port = 0;
-    int control_port = 0;
-
-private:
-    pid_t pid_ = -1;
-    int ctl_fd_ = -1;
-};
+sockaddr_in loopback(const char *ip, int port) { return sim_loopback(ip, port); }
 
 // The program's side: one UDP socket, the link keys and the sequence.
 class Client {
@@ -398,8 +252,8 @@ public:
         return frame(162, p);
     }
 
-    // Answers a confirmation with the proof and derives the link keys.
-    void confirm(const TestKeys &k, const Bytes &conf, bool spoil)
+    // Answers a confirmation with its proof only (a repeated nonce).
+    void prove(const TestKeys &k, const Bytes &conf, bool spoil)
     {
         Bytes in(conf.begin() + 4, conf.begin() + 28);
         Bytes proof = siphash(k.proof, in);
@@ -407,6 +261,12 @@ public:
         Bytes p = {2};
         p.insert(p.end(), proof.begin(), proof.end());
         send_raw(frame(167, p));
+    }
+
+    // Answers a confirmation with the proof and derives new link keys.
+    void confirm(const TestKeys &k, const Bytes &conf, bool spoil)
+    {
+        prove(k, conf, spoil);
         Bytes d = {1};
         d.insert(d.end(), a_, a_ + 16);
         d.insert(d.end(), b_, b_ + 16);
@@ -506,6 +366,85 @@ TEST_F(SimTest, DiscoveryHandshakeAndKeyedTraffic)
     EXPECT_EQ(st["read_ids"], "62");
     EXPECT_EQ(st["writes"], "1");
     EXPECT_EQ(st["seq"], std::to_string(c.seq_));
+}
+
+// A whole read-out as the program paces it (requests of 60 ids, 16 in
+// flight), delayed so that the console sees every request of a window before
+// it answers: every value arrives, and held_max shows the window.
+TEST_F(SimTest, AnswersAWholeReadOut)
+{
+    Sim sim({"--delay", "50"});
+    Client c(sim.desk_port);
+    c.handshake(keys);
+    const unsigned total = 3630, window = 16;
+    std::vector<int> value(total, -1);
+    unsigned next = 0, in_flight = 0, requests = 0;
+    while (next < total || in_flight > 0) {
+        while (in_flight < window && next < total) {
+            Bytes ids;
+            unsigned n = std::min(60u, total - next);
+            for (unsigned id = next; id < next + n; id++) {
+                ids.push_back((uint8_t)(id >> 8));
+                ids.push_back((uint8_t)id);
+            }
+            c.send(6, ids);
+            next += n;
+            in_flight++;
+            requests++;
+        }
+        Bytes d = c.recv();
+        ASSERT_FALSE(d.empty()) << "reply missing, next id " << next;
+        for (const Bytes &f : frames_of(d)) {
+            ASSERT_EQ(f[2], 6);
+            for (size_t at = 3; at + 4 <= f.size() - 2; at += 4) {
+                unsigned id = be16(f, at);
+                ASSERT_LT(id, total);
+                value[id] = (int)be16(f, at + 2);
+            }
+        }
+        in_flight--;
+    }
+    EXPECT_EQ(requests, 61u);
+    for (unsigned id = 0; id < total; id++)
+        ASSERT_EQ(value[id], id == 3302 ? 0 : hash_pattern(id)) << "id " << id;
+    auto st = sim.stats();
+    EXPECT_EQ(st["readout_reqs"], "61");
+    EXPECT_EQ(st["read_ids"], "3630");
+    EXPECT_EQ(st["held_max"], "16");
+    EXPECT_EQ(st["bad_tag"], "0");
+}
+
+// A new nonce re-keys both sides and restarts the sequence; a repeated nonce
+// is only answered with a proof, and keys and sequence stay.
+TEST_F(SimTest, ReconfirmationRekeysOnlyOnANewNonce)
+{
+    Sim sim;
+    Client c(sim.desk_port);
+    c.handshake(keys);
+    c.send(6, be16_list({1}));
+    c.send(6, be16_list({2}));
+    ASSERT_FALSE(c.recv_kind(6).empty());
+    ASSERT_FALSE(c.recv_kind(6).empty());
+
+    ASSERT_EQ(sim.ctl("confirm new"), "ok");
+    Bytes conf = c.recv_kind(167);
+    ASSERT_EQ(conf.size(), 30u);
+    c.confirm(keys, conf, false);
+    c.send(6, be16_list({3}));
+    EXPECT_EQ(be16(c.recv_kind(6), 3), 3u);
+    EXPECT_EQ(sim.stats()["seq"], "1");
+
+    ASSERT_EQ(sim.ctl("confirm same"), "ok");
+    conf = c.recv_kind(167);
+    ASSERT_EQ(conf.size(), 30u);
+    c.prove(keys, conf, false);
+    c.send(6, be16_list({4}));
+    EXPECT_EQ(be16(c.recv_kind(6), 3), 4u);
+    auto st = sim.stats();
+    EXPECT_EQ(st["seq"], "2");
+    EXPECT_EQ(st["proof_ok"], "3");
+    EXPECT_EQ(st["bad_tag"], "0");
+    EXPECT_EQ(st["bad_seq"], "0");
 }
 
 // Every way a keyed frame can be wrong is refused and counted, and the link
@@ -696,6 +635,11 @@ TEST_F(SimTest, ControlPushesLossSilenceAndDelay)
     c.send(6, be16_list({9}));
     EXPECT_TRUE(c.recv(150).empty());
     ASSERT_EQ(sim.ctl("silence off"), "ok");
+    ASSERT_EQ(sim.ctl("ignore 6 on"), "ok");
+    c.send(6, be16_list({9}));
+    EXPECT_TRUE(c.recv(150).empty());
+    EXPECT_EQ(sim.stats()["ignored"], "1");
+    ASSERT_EQ(sim.ctl("ignore 6 off"), "ok");
 
     ASSERT_EQ(sim.ctl("delay 120"), "ok");
     timespec t0, t1;

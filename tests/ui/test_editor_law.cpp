@@ -121,3 +121,21 @@ TEST(EditorLaw, FaderPairFollowsSelectedButton)
 }
 
 }  // namespace
+
+#include "model/model.h"
+#include "model/param.h"
+
+namespace {
+
+TEST(EditorLaw, GeneratorWords)
+{
+    param_store_reset();
+    uint16_t base = model_desc->siggen_base;
+    param_set_local((uint16_t)(base + 2), 1000);
+    param_set_local((uint16_t)(base + 3), 1200);
+    EXPECT_NEAR(gen_freq_to_position(0), 0.566f, 1e-6f);
+    EXPECT_NEAR(gen_freq_to_position(1), 0.8f, 1e-6f);
+    param_store_reset();
+}
+
+}  // namespace

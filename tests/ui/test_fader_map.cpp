@@ -177,4 +177,112 @@ TEST(FaderMap, DoubleTap)
     EXPECT_EQ(fader_reset_value(5, 0xC123), 0xC000 | 1200);
 }
 
+TEST(FaderMap, ScaleMarks)
+{
+    FaderMark m[FADER_MAX_MARKS];
+    // Kind 1, 60 x 400: w2 28, track 20..373; ticks at 20 and 35, labels
+    // in a box from -10 (38 px reach left of the track) 26 wide.
+    int n = fader_scale_marks(1, 60, 400, 0, 14, m);
+    EXPECT_EQ(n, 30);
+    EXPECT_EQ(m[0].x, 20);
+    EXPECT_EQ(m[0].w, 5);
+    EXPECT_EQ(m[0].y, 373) << "-inf at the track bottom";
+    EXPECT_EQ(m[1].x, 35);
+    EXPECT_EQ(m[2].x, -10);
+    EXPECT_EQ(m[2].w, 26);
+    EXPECT_EQ(m[2].y, 365);
+    EXPECT_STREQ(m[2].text, "-\xE2\x88\x9E");
+    EXPECT_EQ(m[27].y, 20 + 353 - 353 * 1000 / 1000);
+
+    // Kind 3 prints no "0"; kind 5 and 6 have ticks only; a tick side
+    // leaves one column and no labels.
+    EXPECT_EQ(fader_scale_marks(3, 74, 472, 0, 14, m), 29);
+    EXPECT_EQ(fader_scale_marks(5, 74, 472, 0, 14, m), 16);
+    EXPECT_EQ(fader_scale_marks(6, 74, 472, 0, 14, m), 20);
+    EXPECT_EQ(fader_scale_marks(1, 60, 400, 1, 14, m), 10);
+    EXPECT_EQ(m[0].x, 35);
+    EXPECT_EQ(fader_scale_marks(1, 60, 400, 2, 14, m), 10);
+    EXPECT_EQ(m[0].x, 17);
+
+    // Kind 4 stops at 0 dB: its "0" row is the track top + 1.
+    n = fader_scale_marks(4, 60, 400, 0, 12, m);
+    EXPECT_EQ(n, 8 * 2 + 7);
+    EXPECT_EQ(m[n - 2].y, 22 + 1);
+    EXPECT_EQ(m[0].y, 22 + (int)(48.0f * 354.6f / 48.0f + 1.3f));
+
+    // Wide kind 8 prints "0" with the larger font.
+    EXPECT_EQ(fader_scale_font(8, 100), 3);
+    EXPECT_EQ(fader_scale_font(8, 99), 0);
+    EXPECT_EQ(fader_scale_marks(8, 120, 400, 0, 19, m), 30);
+    EXPECT_EQ(fader_scale_marks(8, 80, 400, 0, 12, m), 29);
+
+    FaderTrack t = track(1, 400);
+    EXPECT_EQ(fader_law_point_row(&t, 7), 20 + 353 - 282);
+    EXPECT_EQ(fader_law_point_row(&t, 10), -1);
+}
+
+// A kind-3 fader 74 x 472 at body top 100 with its cap at 0 dB.
+struct PressFixture {
+    FaderTrack t;
+    FaderInput in;
+    lv_area_t cap;
+    PressFixture(int kind)
+    {
+        fader_track_init(&t, kind, 472);
+        fader_input_init(&in);
+        int32_t centre = 100 + fader_track_centre(&t, fader_track_value_to_pos(&t, 1200));
+        cap = {10, (int16_t)(centre - 32), 57, (int16_t)(centre + 34)};
+    }
+};
+
+TEST(FaderMap, PressBelowTheCapHoldsNothing)
+{
+    PressFixture f(3);
+    fader_input_press(&f.in, 3, &f.cap, true, lv_point_t{30, (int16_t)(f.cap.y2 + 40)});
+    EXPECT_EQ(fader_input_drag(&f.in, &f.t, lv_point_t{30, 200}, 100, 1200), -1);
+    EXPECT_EQ(fader_input_drag(&f.in, &f.t, lv_point_t{30, 120}, 100, 1200), -1) << "not until a press on the cap";
+    fader_input_press(&f.in, 3, &f.cap, true, lv_point_t{30, (int16_t)(f.cap.y1 + 5)});
+    EXPECT_EQ(fader_input_drag(&f.in, &f.t, lv_point_t{30, 133}, 100, 1200), 1300);
+
+    PressFixture any(9);
+    fader_input_press(&any.in, 9, &any.cap, true, lv_point_t{30, 500});
+    EXPECT_EQ(fader_input_drag(&any.in, &any.t, lv_point_t{30, 114}, 100, 0), 1300) << "kind 9 grabs anywhere";
+}
+
+TEST(FaderMap, CapGrabRequiredRewritesOnce)
+{
+    PressFixture f(3);
+    f.in.cap_grab_required = true;
+    lv_point_t on_cap = {30, (int16_t)(f.cap.y1 + 10)};
+    fader_input_press(&f.in, 3, &f.cap, true, on_cap);
+    int32_t v = fader_input_drag(&f.in, &f.t, on_cap, 100, 1200);
+    EXPECT_GE(v, 0) << "first drag writes even an equal value";
+    EXPECT_EQ(fader_input_drag(&f.in, &f.t, on_cap, 100, (uint16_t)v), -1);
+}
+
+TEST(FaderMap, DoubleTapOnTheCap)
+{
+    const struct { uint32_t gap; int move; bool off_cap, custom; int want; const char *why; } cases[] = {
+        {399, 0, false, false, 1200, "399 ms"},
+        {400, 0, false, false, -1, "400 ms"},
+        {200, 7, false, false, -1, "a drag of 7 px is no tap"},
+        {200, 6, false, false, 1200, "6 px is still a tap"},
+        {200, 0, true, false, -1, "a press away from the cap"},
+        {200, 0, false, true, -1, "a fader with a custom law"},
+    };
+    for (const auto &c : cases) {
+        PressFixture f(1);
+        if (c.custom) {
+            f.t.to_value = pct_to_value;
+            f.t.to_pos = pct_to_pos;
+        }
+        lv_point_t p = {30, (int16_t)(c.off_cap ? f.cap.y2 + 20 : f.cap.y1 + 10)};
+        fader_input_press(&f.in, 1, &f.cap, true, p);
+        EXPECT_EQ(fader_input_release(&f.in, &f.t, 700, 10000), -1);
+        fader_input_press(&f.in, 1, &f.cap, true, p);
+        fader_input_drag(&f.in, &f.t, lv_point_t{p.x, (int16_t)(p.y + c.move)}, 100, 700);
+        EXPECT_EQ(fader_input_release(&f.in, &f.t, 700, 10000 + c.gap), c.want) << c.why;
+    }
+}
+
 }  // namespace

@@ -97,10 +97,10 @@ std::string written;
 std::string saved_line;
 std::vector<std::pair<int, int>> shown;
 
-int fake_write(const char *text)
+bool fake_write(const char *text)
 {
     written = text;
-    return -1;  // a failed write must not stop the change
+    return false;  // a failed write must not stop the change
 }
 bool fake_read(char *buf, size_t size)
 {
@@ -138,33 +138,6 @@ TEST_F(LangTest, LoadSaved)
         saved_line = c.line;
         lang_load_saved();
         EXPECT_EQ(lang_current(), c.lang) << '"' << c.line << '"';
-    }
-    lang_file_ops = saved_ops;  // no shell: nothing read, English stays
-    lang_set_current(LANG_EN);
-    lang_load_saved();
-    EXPECT_EQ(lang_current(), LANG_EN);
-}
-
-TEST_F(LangTest, FilePath)
-{
-    const struct {
-        const char *exe;
-        size_t size;
-        const char *out;
-    } cases[] = {
-        {"/opt/korve/bin/korve", 260, "/opt/korve/bin/lang.txt"},
-        {"C:\\Korve\\korve.exe", 260, "C:\\Korve\\lang.txt"},
-        {"korve", 260, "lang.txt"},
-        {"", 260, "lang.txt"},
-        {nullptr, 260, "lang.txt"},
-        {"/a/korve", 8, "/a/lang"},   // bounded by the bytes left
-        {"/abcdefgh/k", 8, "lang.tx"},  // folder alone does not fit
-    };
-    for (const auto &c : cases) {
-        char buf[260];
-        memset(buf, 'x', sizeof buf);
-        lang_file_path_for(buf, c.size, c.exe);
-        EXPECT_STREQ(buf, c.out) << (c.exe ? c.exe : "(null)");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "model/param.h"
 #include "ui/meter_law.h"
 
 namespace {
@@ -121,14 +122,10 @@ uint16_t bus_level(int bus) { return (uint16_t)(5000 + bus); }
 
 TEST(MeterLaw, SourceDecoding)
 {
-    uint16_t words[37];
-    uint8_t high[37];
-    for (int i = 0; i < 37; i++) {
-        words[i] = (uint16_t)(100 + i);
-        high[i] = i & 1;
-    }
-    words[25] = 0;  // a row with no meter word
-    MeterSourceEnv env = {2, words, high, 37, 8, bus_level, get};
+    MeterLabel rows[37];
+    for (int i = 0; i < 37; i++) rows[i] = MeterLabel{"", (uint16_t)(100 + i), (uint16_t)(i & 1)};
+    rows[25].word = 0;  // a row with no meter word
+    MeterSourceEnv env = {2, rows, 37, 8, bus_level, get};
     store.clear();
     store[4] = 0x05FB;           // low -5, high +5
     store[127] = (uint16_t)0xFB00;  // row 27 (A1, low byte): -5
@@ -157,6 +154,23 @@ TEST(MeterLaw, SourceDecoding)
     MeterSourceEnv none = env;
     none.meter_first_id = 0;
     EXPECT_EQ(meter_source_level(&none, 28), -5) << "no meter words: byte codes are rows";
+}
+
+TEST(MeterLaw, SourcesOnTheModel)
+{
+    // AUX 1 (bridge row 27, word 43 low byte) after its fader; the same row
+    // plain; channel 2 (word 2 high byte) as a byte code.
+    param_store_reset();
+    param_set_local(43, 0x00FB);
+    param_set_local(param_bus_base(0) + model_desc->bus_level, 1100);
+    param_set_local(2, 0xF400);
+    EXPECT_EQ(meter_source_read(1027), -15);
+    EXPECT_EQ(meter_source_read(2027), -5);
+    EXPECT_EQ(meter_source_read(1), -12);
+    param_set_local(param_bus_base(0) + model_desc->bus_level, 0);
+    EXPECT_EQ(meter_source_read(1027), -128);
+    EXPECT_EQ(meter_group_stride(), 13);
+    param_store_reset();
 }
 
 TEST(MeterLaw, PollPacing)

@@ -72,4 +72,32 @@ TEST(PercentBar, GeometryAndPointer)
     EXPECT_EQ(percent_at(110, 100, 0), 100);  // a zero-width bar does not divide by zero
 }
 
+TEST(PanMap, TouchAndDoubleTap)
+{
+    const struct { uint32_t gap; bool drag, off_knob; int value, want; const char *why; } cases[] = {
+        {300, false, false, 40, 100, "two taps 300 ms apart centre it"},
+        {399, false, false, 40, 100, "399 ms"},
+        {450, false, false, 40, -1, "450 ms apart do not"},
+        {300, true, false, 40, -1, "a drag between breaks the pair"},
+        {300, false, true, 40, -1, "a press off the knob"},
+        {300, false, false, 100, -1, "already centred: nothing to write"},
+    };
+    for (const auto &c : cases) {
+        PanTouch t = {};
+        int32_t x = c.off_knob ? 300 : 52;
+        pan_touch_press(&t, 50, c.value, 48, 55);
+        EXPECT_EQ(pan_touch_release(&t, c.value, 1000), -1);
+        pan_touch_press(&t, x, c.value, 48, 55);
+        if (c.drag) pan_touch_drag(&t, x + 3, 0, 101, c.value);
+        EXPECT_EQ(pan_touch_release(&t, c.value, 1000 + c.gap), c.want) << c.why;
+    }
+    PanTouch t = {};
+    pan_touch_press(&t, 60, 100, 48, 55);
+    EXPECT_EQ(pan_touch_drag(&t, 60, 10, 101, 100), -1) << "no movement yet";
+    EXPECT_FALSE(t.dragged);
+    EXPECT_EQ(pan_touch_drag(&t, 61, 10, 101, 100), -1) << "a = 51 still gives the stored 100";
+    EXPECT_TRUE(t.dragged);
+    EXPECT_EQ(pan_touch_drag(&t, 110, 10, 101, 100), 198);
+}
+
 }  // namespace

@@ -100,3 +100,15 @@ TEST(CustomLaws, DelayAndPercentRoundTrip)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CustomLaws, DelayPairUsesTheModelMaximum)
+{
+    EXPECT_EQ(delay_law_pos_to_value(0.5f), 200);
+    EXPECT_EQ(delay_law_pos_to_value(1.0f), 400);  // trunc of 400.99
+    EXPECT_EQ(delay_law_pos_to_value(-0.1f), 0);
+    EXPECT_EQ(delay_law_value_to_pos(400), 1.0f);
+}
+
+}  // namespace

@@ -1,53 +1,10 @@
-#include "link/link_io.h"
+#include "link/netaddr.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-int no_send(uint32_t, uint16_t, const uint8_t *, int) { return -1; }
-int no_interfaces(LinkIfAddr *, int) { return 0; }
-uint32_t still_clock() { return 0; }
-void closed_log(const char *) {}
-void stdout_line(const char *text)
-{
-    std::fputs(text, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-bool trace_off() { return false; }
-
-LinkIo io_defaults()
-{
-    LinkIo io{};
-    io.send_to = no_send;
-    io.if_list = no_interfaces;
-    io.tick_ms = still_clock;
-    io.log_line = closed_log;
-    io.out_line = stdout_line;
-    io.trace_on = trace_off;
-    return io;
-}
-
-}  // namespace
-
-LinkIo link_io = io_defaults();
-
-void link_io_reset()
-{
-    link_io = io_defaults();
-}
-
-void link_logf(const char *fmt, ...)
-{
-    char line[512];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(line, sizeof line, fmt, ap);
-    va_end(ap);
-    link_io.log_line(line);
-}
+#include "link/frame.h"
+#include "link/link.h"
 
 char *link_ip_format(uint32_t ip, char *out)
 {
@@ -95,5 +52,13 @@ uint16_t link_desk_port()
         if (*end == '\0' && port > 0 && port < 65536)
             return uint16_t(port);
     }
-    return 8086;
+    return LINK_DEFAULT_PORT;
+}
+
+int link_send_raw(uint32_t ip, uint16_t port, const uint8_t *bytes, size_t length)
+{
+    const LinkTransport *t = link_transport();
+    if (!t)
+        return LINK_ERR_NOT_CONNECTED;
+    return t->send_to(t->context, ip, port, bytes, length) == 0 ? LINK_OK : LINK_ERR_SEND;
 }

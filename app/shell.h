@@ -1,0 +1,68 @@
+// The entry point's state, start-up and main loop.
+//
+// Everything runs on this one thread: window events, the desk link, the
+// toolkit's timers and redraws, the automation. Start-up and each loop pass
+// run their steps in a fixed order; the steps that other subsystems provide
+// are entries of `shell_steps`, no-ops until those subsystems fill them.
+#pragma once
+
+#include <cstdint>
+
+struct Canvas;
+
+constexpr int SHELL_CLIENT_W = 1280;
+constexpr int SHELL_CLIENT_H = 800;
+constexpr int SHELL_DATAGRAM_MAX = 1500;
+constexpr uint32_t SHELL_IDLE_SLEEP_MS = 5;
+
+struct ShellState {
+    bool canvas_fixed;      // ZV_W chose the size: resizes leave the canvas alone
+    bool trace;             // ZV_LT: trace every datagram in the log
+    int sock;               // the one UDP socket (negative: none)
+    uint32_t start_ms;      // when the loop started
+    const char *auto_mode;  // ZV_A, or null
+    uint32_t datagrams;     // received from the console while connected
+};
+
+extern ShellState shell;
+
+struct ShellSteps {
+    // Toolkit start: lv_init, the display driver over the canvas, the pointer
+    // driver. Non-zero fails the start.
+    int (*gui_start)(Canvas *canvas);
+    void (*gui_extras_init)();
+    void (*gui_startup_finish)();
+    // The canvas buffers changed size: new draw buffer, display updated.
+    void (*gui_canvas_changed)(Canvas *canvas);
+    // After a canvas change: the device-list layer stretched, the current
+    // screen shown again.
+    void (*gui_after_resize)();
+    void (*gui_timer_handler)();
+
+    void (*device_list_build)();
+    void (*discovery_send)();
+    // One received datagram and its sender (host-order IPv4 address).
+    void (*datagram)(const uint8_t *data, int length, uint32_t from_addr, uint16_t from_port);
+    // The link's idle work between receiving and the toolkit: the key
+    // confirmation timeout, the ZV_A start-up automation, the upkeep.
+    void (*link_idle)(uint32_t now_ms);
+    // The script step and the timed capture, after the toolkit; false ends
+    // the loop.
+    bool (*automation_step)(uint32_t now_ms);
+};
+
+extern ShellSteps shell_steps;
+
+// Hands the link the shell's socket (its transport) and fills the hook
+// entries the shell owns (log, trace flag, interfaces, visibility) and those
+// the link owns.
+void shell_link_install();
+
+// The whole run: start-up, the loop, the end. The process exit code.
+int shell_run();
+
+// Loop pieces, also driven by tests.
+// Applies a pending canvas resize once it has settled.
+void shell_resize_step(uint32_t now_ms);
+// Hands every waiting datagram to shell_steps.datagram.
+int shell_receive_step();

@@ -1,0 +1,132 @@
+// The GTK window under a real (virtual) display: the native text box and
+// the posted pointer path. Run under xvfb-run.
+#include "platform/window.h"
+
+#include "model/hooks.h"
+#include "platform/canvas.h"
+#include "platform/pointer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class Window : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(window_create("KORVE", 1280, 800), 0) << "needs a display";
+        window_show();
+        ASSERT_EQ(canvas_alloc(&shell_canvas, 1600, 1000), 0);
+        window_set_canvas(&shell_canvas);
+        pump();
+    }
+    static void pump()
+    {
+        for (int i = 0; i < 1000 && window_poll_event() > 0; i++) {
+        }
+    }
+    static std::string text()
+    {
+        char buf[1100];
+        int n = native_edit_get_text(buf, sizeof(buf));
+        return n < 0 ? "<none>" : std::string(buf, (size_t)n);
+    }
+};
+
+int completions;
+std::string completed;
+bool completed_null;
+void on_complete(const char *t)
+{
+    completions++;
+    completed_null = t == nullptr;
+    completed = t ? t : "";
+}
+
+TEST_F(Window, TextBoxKeepsOneLine)
+{
+    ASSERT_TRUE(native_edit_show(100, 100, 400, 60, "abc\r\ndef", true, false));
+    pump();
+    EXPECT_TRUE(native_edit_visible());
+    EXPECT_EQ(text(), "abc");
+    int s = -1, e = -1;
+    ASSERT_TRUE(native_edit_get_selection(&s, &e));
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 3);
+    // Typed or pasted text stops at the first line break or NUL.
+    native_edit_type("x\ny");
+    EXPECT_EQ(text(), "x");
+    native_edit_type("z\rq");
+    EXPECT_EQ(text(), "xz");
+    native_edit_type("\n");
+    EXPECT_EQ(text(), "xz");
+
+    ASSERT_TRUE(native_edit_show(100, 100, 400, 60, "caret", false, false));
+    ASSERT_TRUE(native_edit_get_selection(&s, &e));
+    EXPECT_EQ(s, 5);
+    EXPECT_EQ(e, 5);
+    native_edit_hide();
+    EXPECT_FALSE(native_edit_visible());
+}
+
+TEST_F(Window, TextBoxLimitsAndCuts)
+{
+    std::string many;
+    for (int i = 0; i < 300; i++) many += "\xC3\xA7";  // 300 x "ç"
+    ASSERT_TRUE(native_edit_show(0, 0, 800, 60, many.c_str(), false, false));
+    EXPECT_EQ(text(), std::string(many, 0, 2 * NATIVE_EDIT_MAX_CHARS));
+    ASSERT_TRUE(native_edit_show(0, 0, 800, 60, "a\xC3\xA7\xC3\xA3o", false, true));
+    char small[4];
+    // Password style still reads back in clear; a cut never splits a character.
+    EXPECT_EQ(native_edit_get_text(small, sizeof(small)), 3);
+    EXPECT_STREQ(small, "a\xC3\xA7");
+    EXPECT_EQ(native_edit_get_text(small, 0), -1);
+    native_edit_hide();
+}
+
+TEST_F(Window, EnterAndEscapeCompleteTheEntry)
+{
+    hooks.text_entry_complete = on_complete;
+    ASSERT_TRUE(native_edit_show(10, 10, 300, 60, "Vocals", true, false));
+    completions = 0;
+    EXPECT_FALSE(edit_box_key_hook(EDIT_KEY_OTHER));
+    EXPECT_TRUE(edit_box_key_hook(EDIT_KEY_ENTER));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(completed, "Vocals");
+    EXPECT_FALSE(completed_null);
+    EXPECT_TRUE(edit_box_key_hook(EDIT_KEY_ESCAPE));
+    EXPECT_EQ(completions, 2);
+    EXPECT_TRUE(completed_null);
+    native_edit_hide();
+    EXPECT_FALSE(edit_box_key_hook(EDIT_KEY_ENTER));  // a hidden box takes no keys
+    EXPECT_EQ(completions, 2);
+    hooks_reset();
+}
+
+TEST_F(Window, PostedMouseReachesThePointerScaled)
+{
+    pointer_reset(&shell_pointer);
+    int cw = 0, ch = 0;
+    window_client_size(&cw, &ch);
+    ASSERT_EQ(cw, 1280);
+    ASSERT_EQ(ch, 800);
+    window_post_mouse(POINTER_DOWN, 640, 400);
+    window_post_mouse(POINTER_UP, 644, 404);
+    EXPECT_EQ(window_poll_event(), 1);
+    EXPECT_TRUE(shell_pointer.pressed);
+    EXPECT_EQ(window_poll_event(), 1);
+    EXPECT_FALSE(shell_pointer.pressed);
+    // Both fell between two reads: replayed as a tap at the press point.
+    PointerReport r;
+    pointer_read(&shell_pointer, &r);
+    EXPECT_TRUE(r.pressed);
+    EXPECT_EQ(r.x, 800);
+    EXPECT_EQ(r.y, 500);
+    pointer_read(&shell_pointer, &r);
+    EXPECT_FALSE(r.pressed);
+    EXPECT_TRUE(window_is_visible());
+}
+
+}  // namespace
