@@ -405,9 +405,10 @@ static void lv_keyboard_event(const lv_obj_class_t *, lv_event_t *e)
         lv_indev_get_point(indev, &p);
         uint16_t id = key_on(obj, &p);
         if (code == LV_EVENT_PRESSING && id == kb->btn_id_sel) return;
-        // Sliding onto another key presses that one.
+        // Sliding onto another key presses that one, with a fresh long press.
         invalidate_key(obj, kb->btn_id_sel);
         kb->btn_id_sel = id;
+        if (code == LV_EVENT_PRESSING) lv_indev_reset_long_press(indev);
         invalidate_key(obj, id);
         if (id != LV_BTNMATRIX_BTN_NONE && !(ctrl_of(kb, id) & LV_BTNMATRIX_CTRL_CLICK_TRIG)) fire(obj, id);
     } else if (code == LV_EVENT_LONG_PRESSED_REPEAT) {
