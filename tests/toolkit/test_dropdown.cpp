@@ -200,3 +200,31 @@ TEST_F(DropdownTest, OptionsEditingAndDeletionWhileOpen)
     lv_dropdown_open(d2);
     lv_obj_del(scr);
 }
+
+namespace {
+// A page rebuilt from the drop-down's own VALUE_CHANGED.
+void rebuild_cb(lv_event_t *e) { lv_obj_del(lv_obj_get_parent(lv_event_get_target(e))); }
+}  // namespace
+
+TEST_F(DropdownTest, ChoosingMayDeleteThePageHoldingTheDropdown)
+{
+    lv_obj_t *page = lv_obj_create(lv_scr_act());
+    lv_obj_set_pos(page, 0, 0);
+    lv_obj_set_size(page, 200, 200);
+    lv_obj_t *d = lv_dropdown_create(page);
+    lv_obj_set_pos(d, 140, 10);
+    lv_obj_set_size(d, 50, 24);
+    lv_dropdown_set_options(d, "A\nB\nC");
+    lv_obj_add_event_cb(d, rebuild_cb, LV_EVENT_VALUE_CHANGED, nullptr);
+    tap(160, 20);
+    ASSERT_TRUE(lv_dropdown_is_open(d));
+    lv_area_t label;
+    lv_obj_get_coords(lv_obj_get_child(lv_dropdown_get_list(d), 0), &label);
+    tap(160, (lv_coord_t)(label.y1 + pitch() + 3));
+    // The page, the drop-down, its list and the press catcher are gone (the
+    // fixture's object and drop-down with its list remain); the press ended.
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_scr_act()), 3u);
+    EXPECT_EQ(g_under_clicked, 0);
+    tap(100, 150);
+    EXPECT_EQ(g_under_clicked, 1);
+}
