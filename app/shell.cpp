@@ -6,6 +6,7 @@
 #include "link/link.h"
 #include "link/session.h"
 #include "model/hooks.h"
+#include "model/model.h"
 #include "platform/archive.h"
 #include "platform/archive_blob.h"
 #include "platform/canvas.h"
@@ -16,16 +17,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-ShellState shell = {false, false, -1, 0, nullptr, 0};
+ShellState shell = {false, false, -1, 0, nullptr};
 
 namespace {
-
-// Title of the window: the console model's name.
-const char *const SHELL_TITLE = "KORVE";
 
 int no_gui_start(Canvas *) { return 0; }
 void no_step() {}
 void no_canvas_step(Canvas *) {}
+bool no_automation(uint32_t) { return true; }
+
 void link_datagram(const uint8_t *data, int length, uint32_t from_addr, uint16_t from_port)
 {
     link_on_datagram(data, (size_t)length, from_addr, from_port, tick_ms());
@@ -35,7 +35,6 @@ void link_idle(uint32_t now_ms)
 {
     link_loop_pass(now_ms, shell.auto_mode, shell.start_ms);
 }
-bool no_automation(uint32_t) { return true; }
 
 }  // namespace
 
@@ -120,26 +119,27 @@ int shell_receive_step()
 
 int shell_run()
 {
-    // 1. The executable's folder is the working directory (lang.txt and
+    // The executable's folder is the working directory (lang.txt and
     // relative "A:" paths are found there).
     char dir[4096];
     if (platform_exe_dir(dir, sizeof(dir)) > 0) sys.set_cwd(dir);
 
-    // 2. Log and trace flag.
+    // Log and trace flag.
     const char *log_path = getenv("ZV_L");
     if (log_path && log_path[0]) log_open(log_path);
     shell.trace = getenv("ZV_LT") != nullptr;
 
-    // 3. The embedded archive.
+    // The embedded archive.
     archive_index(korve_archive_data, (size_t)korve_archive_size, &shell_archive);
     log_line("embutidos: %d arquivos", shell_archive.count);
 
-    // 4. The one UDP socket: non-blocking, broadcast allowed, not bound.
+    // The one UDP socket: non-blocking, broadcast allowed, not bound.
     shell.sock = sys.udp_open();
     shell_link_install();
 
-    // 5-8. The window; touch arrives with the window's own events.
-    if (window_create(SHELL_TITLE, SHELL_CLIENT_W, SHELL_CLIENT_H) != 0) {
+    // The window, titled with the model's name; touch arrives with its own
+    // events.
+    if (window_create(model_desc->model_name, SHELL_CLIENT_W, SHELL_CLIENT_H) != 0) {
         fprintf(stderr, "korve: no window can be opened (is there a display?)\n");
         log_close();
         return 1;
@@ -147,7 +147,7 @@ int shell_run()
     log_line("toque: janela %s", "registrada (WM_TOUCH)");
     window_show();
 
-    // 9. The canvas.
+    // The canvas: ZV_W fixes its size, else the default.
     int w = CANVAS_DEFAULT_W, h = CANVAS_DEFAULT_H;
     shell.canvas_fixed = canvas_size_from_env(getenv("ZV_W"), &w, &h);
     if (canvas_alloc(&shell_canvas, w, h) != 0) {
@@ -156,7 +156,9 @@ int shell_run()
     }
     window_set_canvas(&shell_canvas);
 
-    // 10-13. Toolkit, its set-up, drive A, the first screen.
+    // Toolkit, its set-up, drive A over the archive (registered after the
+    // stdio driver on the same letter, so it serves every "A:" path), the
+    // first screen.
     if (shell_steps.gui_start(&shell_canvas) != 0) {
         log_close();
         return 1;
@@ -165,7 +167,7 @@ int shell_run()
     archive_drive_register(&shell_archive);
     shell_steps.gui_startup_finish();
 
-    // 14-16. Device list, first discovery broadcast, loop settings.
+    // Device list, first discovery broadcast, loop settings.
     shell_steps.device_list_build();
     shell_steps.discovery_send();
     shell.auto_mode = getenv("ZV_A");

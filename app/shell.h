@@ -21,7 +21,6 @@ struct ShellState {
     int sock;               // the one UDP socket (negative: none)
     uint32_t start_ms;      // when the loop started
     const char *auto_mode;  // ZV_A, or null
-    uint32_t datagrams;     // received from the console while connected
 };
 
 extern ShellState shell;

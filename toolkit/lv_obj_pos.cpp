@@ -12,6 +12,7 @@
 namespace {
 
 bool layout_running = false;
+
 constexpr int LAYOUT_MAX_PASSES = 64;
 
 lv_coord_t border_w(const lv_obj_t *obj) { return lv_obj_get_style_border_width(obj, LV_PART_MAIN); }
