@@ -1,5 +1,7 @@
 #include "app/shell.h"
 
+#include "app/automation.h"
+
 #include "link/discovery.h"
 #include "link/link.h"
 #include "link/session.h"
@@ -171,6 +173,7 @@ int shell_run()
     shell_steps.discovery_send();
     shell.auto_mode = getenv("ZV_A");
     shell.start_ms = tick_ms();
+    automation_install(shell.start_ms);
 
     for (;;) {
         int ev = window_poll_event();

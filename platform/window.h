@@ -64,6 +64,8 @@ bool native_edit_show(int x, int y, int width, int height, const char *text, boo
 void native_edit_hide();
 bool native_edit_exists();
 bool native_edit_visible();
+// The box shows '*' for every character (a password entry).
+bool native_edit_is_password();
 // The text as UTF-8 cut to size - 1 bytes at a character boundary; its
 // length, -1 when there is no box or size < 1.
 int native_edit_get_text(char *buffer, int size);

@@ -540,6 +540,11 @@ bool native_edit_visible()
     return win.entry && gtk_widget_get_visible(win.entry);
 }
 
+bool native_edit_is_password()
+{
+    return win.entry && !gtk_entry_get_visibility(GTK_ENTRY(win.entry));
+}
+
 int native_edit_get_text(char *buffer, int size)
 {
     if (!win.entry || !buffer || size < 1) return -1;

@@ -14,13 +14,11 @@ constexpr int32_t ANIM_RESOLUTION = 1024;
 std::vector<lv_anim_t *> anims;
 lv_timer_t *anim_timer = nullptr;
 uint32_t last_timer_run = 0;
-bool anim_list_changed = false;
 
 void anim_remove_at(size_t i)
 {
     lv_anim_t *a = anims[i];
     anims.erase(anims.begin() + (long)i);
-    anim_list_changed = true;
     if (a->deleted_cb) a->deleted_cb(a);
     lv_mem_free(a);
 }
@@ -43,7 +41,6 @@ bool anim_ready(lv_anim_t *a)
         for (size_t i = 0; i < anims.size(); i++)
             if (anims[i] == a) {
                 anims.erase(anims.begin() + (long)i);
-                anim_list_changed = true;
                 break;
             }
         lv_mem_free(a);
@@ -161,7 +158,6 @@ lv_anim_t *lv_anim_start(const lv_anim_t *a)
         n->end_value += d;
     }
     anims.push_back(n);
-    anim_list_changed = true;
     if (n->early_apply) anim_apply(n, n->start_value);
     return n;
 }

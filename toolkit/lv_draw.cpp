@@ -25,7 +25,6 @@ struct _lv_draw_backend_t {
     lv_coord_t rows;
     cairo_surface_t *surf;
     cairo_t *cr;
-    bool direct_dirty;   // pixels written behind cairo's back
 };
 
 namespace {
@@ -88,7 +87,6 @@ lv_draw_backend_t *backend_get(lv_draw_ctx_t *ctx)
     b->buf = ctx->buf;
     b->stride = stride;
     b->rows = rows;
-    b->direct_dirty = false;
     int cstride = stride * 2;
     if (cstride % 4 != 0) return b;  // cairo cannot take this buffer: shapes are skipped
     b->surf = cairo_image_surface_create_for_data((unsigned char *)ctx->buf, CAIRO_FORMAT_RGB16_565, stride, rows,
@@ -260,7 +258,6 @@ void fill_solid(lv_draw_ctx_t *ctx, const lv_area_t *area, uint16_t c, lv_opa_t 
 {
     lv_area_t clip, a;
     if (!clip_of(ctx, &clip) || !_lv_area_intersect(&a, &clip, area)) return;
-    if (ctx->backend) ctx->backend->direct_dirty = true;
     lv_coord_t w = lv_area_get_width(&a);
     for (lv_coord_t y = a.y1; y <= a.y2; y++) {
         uint16_t *p = px_ptr(ctx, a.x1, y);
@@ -879,7 +876,6 @@ void lv_draw_img(lv_draw_ctx_t *draw_ctx, const lv_draw_img_dsc_t *dsc, const lv
         img.cf = LV_IMG_CF_TRUE_COLOR_ALPHA;
     }
     if (img.w <= 0 || img.h <= 0) return;
-    if (draw_ctx->backend) draw_ctx->backend->direct_dirty = true;
     if (dsc->angle == 0 && dsc->zoom == LV_IMG_ZOOM_NONE) blit_plain(draw_ctx, dsc, img, coords->x1, coords->y1, &clip);
     else blit_transformed(draw_ctx, dsc, img, coords, &clip);
 }
@@ -959,7 +955,6 @@ void lv_draw_letter(lv_draw_ctx_t *draw_ctx, const lv_draw_label_dsc_t *dsc, con
 {
     lv_area_t clip;
     if (!dsc->font || !clip_of(draw_ctx, &clip)) return;
-    if (draw_ctx->backend) draw_ctx->backend->direct_dirty = true;
     draw_glyph(draw_ctx, dsc, dsc->font, pos_p->x, pos_p->y, letter, 0, &clip, dsc->color);
 }
 
@@ -977,7 +972,6 @@ void lv_draw_label(lv_draw_ctx_t *draw_ctx, const lv_draw_label_dsc_t *dsc, cons
     if (!font || !txt || dsc->opa <= LV_OPA_MIN) return;
     lv_area_t clip_ctx, clip;
     if (!clip_of(draw_ctx, &clip_ctx) || !_lv_area_intersect(&clip, &clip_ctx, coords)) return;
-    if (draw_ctx->backend) draw_ctx->backend->direct_dirty = true;
 
     lv_coord_t w = lv_area_get_width(coords);
     lv_coord_t max_w = (dsc->flag & LV_TEXT_FLAG_EXPAND) ? LV_COORD_MAX : w;
@@ -1066,7 +1060,6 @@ void _lv_draw_mask_corner_pop(lv_draw_ctx_t *draw_ctx, const void *owner)
             }
         }
     }
-    if (draw_ctx->backend) draw_ctx->backend->direct_dirty = true;
     masks.erase(masks.begin() + at, masks.end());
 }
 

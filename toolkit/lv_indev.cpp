@@ -167,7 +167,8 @@ void proc_release(lv_indev_t *indev)
     proc->longpr_rep_timestamp = 0;
 }
 
-void indev_read(lv_indev_t *indev)
+// One read and its events; true when the driver has more to give now.
+bool indev_read(lv_indev_t *indev)
 {
     // Hit testing needs the coordinates of what was just changed.
     _lv_layout_update_all();
@@ -188,6 +189,7 @@ void indev_read(lv_indev_t *indev)
         proc_release(indev);
     }
     indev->proc.pointer.last_point = indev->proc.pointer.act_point;
+    return data.continue_reading;
 }
 
 }  // namespace
@@ -249,7 +251,9 @@ void lv_indev_read_timer_cb(lv_timer_t *timer)
     lv_indev_t *indev = (lv_indev_t *)timer->user_data;
     if (!indev || indev->proc.disabled || indev->driver->type != LV_INDEV_TYPE_POINTER) return;
     indev_act = indev;
-    indev_read(indev);
+    // A driver with more queued states asks to be read again at once.
+    for (int reads = 0; reads < 16; reads++)
+        if (!indev_read(indev)) break;
     indev_act = nullptr;
     indev_obj_act = nullptr;
 }

@@ -354,6 +354,13 @@ void lv_obj_move_children_by(lv_obj_t *obj, lv_coord_t x_diff, lv_coord_t y_diff
 lv_coord_t lv_clamp_width(lv_coord_t width, lv_coord_t min_width, lv_coord_t max_width, lv_coord_t ref_width);
 lv_coord_t lv_clamp_height(lv_coord_t height, lv_coord_t min_height, lv_coord_t max_height, lv_coord_t ref_height);
 
+// Layouts (flex, grid) place an object's children; registered ids go into
+// the LV_STYLE_LAYOUT property (0: none). The callback runs after the
+// object's own size and position are known, on every layout pass that
+// finds the object dirty.
+typedef void (*lv_layout_update_cb_t)(lv_obj_t *, void *user_data);
+uint32_t lv_layout_register(lv_layout_update_cb_t cb, void *user_data);
+
 // Scroll stubs: nothing scrolls yet; the positions are always 0.
 lv_coord_t lv_obj_get_scroll_x(const lv_obj_t *obj);
 lv_coord_t lv_obj_get_scroll_y(const lv_obj_t *obj);

@@ -147,6 +147,8 @@ void refr_area(lv_disp_t *d, const lv_area_t *area, bool last_area)
 
 void refresh(lv_disp_t *d)
 {
+    // A refresh asked for from inside a draw or flush callback is dropped.
+    if (d->rendering_in_progress || disp_refr == d) return;
     if (!d->driver || !d->driver->draw_buf || !d->driver->draw_buf->buf_act) return;
     uint32_t start = lv_tick_get();
     disp_refr = d;

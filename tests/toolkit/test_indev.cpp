@@ -67,6 +67,19 @@ void del_target_cb(lv_event_t *e) { lv_obj_del(lv_event_get_target(e)); }
 void del_parent_cb(lv_event_t *e) { lv_obj_del(lv_obj_get_parent(lv_event_get_target(e))); }
 void wait_release_cb(lv_event_t *) { lv_indev_wait_release(lv_indev_get_act()); }
 
+lv_obj_t *g_new_btn = nullptr;
+
+// Rebuilds the whole screen from inside an event of one of its objects.
+void rebuild_screen_cb(lv_event_t *)
+{
+    lv_obj_t *old = lv_scr_act();
+    lv_obj_t *scr = lv_obj_create(nullptr);
+    g_new_btn = box(scr, 0, 0, 100, 100);
+    track(g_new_btn);
+    lv_scr_load(scr);
+    lv_obj_del(old);
+}
+
 }  // namespace
 
 class IndevTest : public Fixture {
@@ -275,4 +288,29 @@ TEST_F(IndevTest, PointsOffTheDisplayHitNothing)
         tk::advance(20);
     }
     EXPECT_EQ(count_of(b, LV_EVENT_PRESSED), 0);
+}
+
+TEST_F(IndevTest, ScreenRebuiltInsideAnEventOfItsOwnObject)
+{
+    const int codes[] = {LV_EVENT_CLICKED, LV_EVENT_PRESSED, LV_EVENT_LONG_PRESSED};
+    for (int code : codes) {
+        g_rec = Rec();
+        lv_obj_t *b = box(lv_scr_act(), 10, 10, 50, 30);
+        track(b);
+        lv_obj_add_event_cb(b, rebuild_screen_cb, (lv_event_code_t)code, nullptr);
+        tk::press(20, 20);
+        tk::advance(600);
+        tk::release();
+        tk::advance(40);
+        tk::refresh();
+        // The new button under the finger got nothing from the old press.
+        EXPECT_EQ(count_of(g_new_btn, LV_EVENT_PRESSED), 0) << code;
+        EXPECT_EQ(count_of(g_new_btn, LV_EVENT_CLICKED), 0) << code;
+        tk::press(20, 20);
+        tk::advance(20);
+        tk::release();
+        tk::advance(20);
+        EXPECT_EQ(count_of(g_new_btn, LV_EVENT_CLICKED), 1) << code;
+        lv_obj_clean(lv_scr_act());
+    }
 }

@@ -107,6 +107,28 @@ uint32_t count_color(lv_coord_t x1, lv_coord_t y1, lv_coord_t x2, lv_coord_t y2,
     return n;
 }
 
+void primitives_cb(lv_event_t *e)
+{
+    lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
+    lv_draw_arc_dsc_t ad;
+    lv_draw_arc_dsc_init(&ad);
+    ad.color = lv_color_hex(0xFF0000);
+    ad.width = 6;
+    lv_point_t c = {50, 50};
+    lv_draw_arc(ctx, &ad, &c, 40, 180, 360);  // the upper half
+    lv_draw_line_dsc_t ld;
+    lv_draw_line_dsc_init(&ld);
+    ld.color = lv_color_hex(0x00FF00);
+    ld.width = 3;
+    lv_point_t p1 = {120, 20}, p2 = {180, 20};
+    lv_draw_line(ctx, &ld, &p1, &p2);
+    lv_draw_label_dsc_t td;
+    lv_draw_label_dsc_init(&td);
+    td.color = lv_color_white();
+    lv_area_t ta = {120, 60, 199, 62};  // clipped to three rows
+    lv_draw_label(ctx, &td, &ta, "MMMM", nullptr);
+}
+
 }  // namespace
 
 class RefrTest : public Fixture {};
@@ -439,4 +461,20 @@ TEST_F(RefrTest, OddWidthsAndResolutionChange)
     EXPECT_EQ(lv_obj_get_width(lv_scr_act()), 160);
     EXPECT_EQ(lv_obj_get_width(full), 160);
     EXPECT_EQ(s.flushed_px, 160u * 40);
+}
+
+TEST_F(RefrTest, DrawPrimitivesInsideADrawEvent)
+{
+    black_screen();
+    lv_obj_add_event_cb(lv_scr_act(), primitives_cb, LV_EVENT_DRAW_MAIN, nullptr);
+    tk::refresh();
+    uint16_t red = rgb(0xFF0000), black = rgb(0);
+    EXPECT_EQ(px(50, 12), red);       // top of the arc, inside its 6-px width
+    EXPECT_EQ(px(12, 49), red);       // left end region
+    EXPECT_EQ(px(50, 88), black);     // the lower half is not drawn
+    EXPECT_EQ(px(50, 50), black);     // nor the centre
+    EXPECT_EQ(px(150, 20), rgb(0x00FF00));
+    EXPECT_EQ(px(150, 23), black);
+    EXPECT_GT(60u * 3 - count_color(120, 60, 199, 62, black), 10u);
+    EXPECT_EQ(count_color(120, 63, 199, 80, black), 80u * 18);  // clipped below
 }

@@ -1,0 +1,100 @@
+#!/bin/bash
+# Runs the program once under a virtual X server with a script, a log and
+# captures, optionally against the simulated console, and turns every
+# capture into a PNG for people to look at.
+#
+# Usage:
+#   run_korve.sh --korve BIN --out DIR [--script FILE] [--bmp2png TOOL]
+#                [--sim SIM --keygen KEYGEN] [--timeout SECONDS]
+#                [--probe XWIN_PROBE --window-png MS] [NAME=VALUE ...]
+#
+# DIR receives log.txt (ZV_L), script.txt (the script with every "@OUT@"
+# replaced by DIR, so "c @OUT@/start.bmp" captures there), out.txt (the
+# program's standard output and error), rc (its exit code), ms (how long it
+# ran) and NAME.png beside every NAME.bmp. With --sim the console is started
+# on 127.0.0.2 with a fresh key and the program connects to it (ZV_A=connect,
+# ZV_B, ZV_P, ZV_K); sim.log and sim.out go to DIR too. Without a script the
+# program runs in demo mode unless NAME=VALUE says otherwise. NAME=VALUE
+# pairs are put into the program's environment last (ZV_W=321x240,
+# ZV_C=..., ZV_LT=1). With --window-png the window itself, native text box
+# included, is saved as window.png MS milliseconds after the start. Without
+# a DISPLAY it runs itself under xvfb-run. The exit code is the program's
+# (124 on timeout).
+set -u
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
+fi
+korve="" out="" script="" bmp2png="" sim="" keygen="" limit=30 probe="" window_at=""
+envs=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --korve) korve="$2"; shift 2 ;;
+    --out) out="$2"; shift 2 ;;
+    --script) script="$2"; shift 2 ;;
+    --bmp2png) bmp2png="$2"; shift 2 ;;
+    --sim) sim="$2"; shift 2 ;;
+    --keygen) keygen="$2"; shift 2 ;;
+    --timeout) limit="$2"; shift 2 ;;
+    --probe) probe="$2"; shift 2 ;;
+    --window-png) window_at="$2"; shift 2 ;;
+    *=*) envs+=("$1"); shift ;;
+    *) echo "run_korve.sh: unknown argument $1" >&2; exit 2 ;;
+    esac
+done
+if [ -z "$korve" ] || [ -z "$out" ]; then
+    echo "usage: run_korve.sh --korve BIN --out DIR [--script FILE] [--bmp2png TOOL] [--sim SIM --keygen KEYGEN] [--timeout S] [NAME=VALUE ...]" >&2
+    exit 2
+fi
+mkdir -p "$out" || exit 2
+out="$(cd "$out" && pwd)"
+rm -f "$out"/log.txt "$out"/rc "$out"/ms
+
+# The program makes its own folder the working directory: every path it is
+# given must be absolute.
+run_env=(NO_AT_BRIDGE=1 "ZV_L=$out/log.txt")
+if [ -n "$script" ]; then
+    : >"$out/script.txt"
+    while IFS= read -r line || [ -n "$line" ]; do
+        printf '%s\n' "${line//@OUT@/$out}" >>"$out/script.txt"
+    done <"$script"
+    run_env+=("ZV_R=$out/script.txt")
+fi
+
+sim_pid=""
+cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; }
+trap cleanup EXIT
+if [ -n "$sim" ]; then
+    [ -n "$keygen" ] || { echo "run_korve.sh: --sim needs --keygen" >&2; exit 2; }
+    rm -f "$out/link.key"
+    "$keygen" "$out/link.key" >/dev/null || exit 2
+    port=$((20000 + ($$ + RANDOM) % 20000))
+    "$sim" --key "$out/link.key" --port "$port" --log "$out/sim.log" >"$out/sim.out" 2>&1 &
+    sim_pid=$!
+    sleep 0.3
+    run_env+=(ZV_A=connect ZV_B=127.0.0.2 "ZV_P=$port" "ZV_K=$out/link.key")
+else
+    run_env+=(ZV_A=demo)
+fi
+run_env+=("${envs[@]}")
+
+t0=$(date +%s%N)
+env "${run_env[@]}" timeout "$limit" "$korve" >"$out/out.txt" 2>&1 &
+pid=$!
+if [ -n "$probe" ] && [ -n "$window_at" ]; then
+    sleep "$(awk -v ms="$window_at" 'BEGIN { printf "%.3f", ms / 1000 }')"
+    "$probe" KORVE 5000 --frame-wait 0 --png "$out/window.png" >"$out/probe.txt" 2>&1 ||
+        echo "run_korve.sh: no window to save" >&2
+fi
+wait "$pid"
+rc=$?
+t1=$(date +%s%N)
+echo "$rc" >"$out/rc"
+echo $(((t1 - t0) / 1000000)) >"$out/ms"
+
+if [ -n "$bmp2png" ]; then
+    for bmp in "$out"/*.bmp; do
+        [ -e "$bmp" ] || continue
+        "$bmp2png" "$bmp" "${bmp%.bmp}.png" || echo "run_korve.sh: $bmp does not convert" >&2
+    done
+fi
+exit "$rc"
