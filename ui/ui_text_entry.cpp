@@ -13,7 +13,7 @@
 // The fallback needs the toolkit's text area and keyboard widgets; set to 1
 // once they exist (until then an entry without the native box is cancelled).
 #ifndef TEXT_ENTRY_FALLBACK
-#define TEXT_ENTRY_FALLBACK 0
+#define TEXT_ENTRY_FALLBACK 1
 #endif
 
 namespace {
@@ -120,7 +120,7 @@ void build_fallback(lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h, cons
     lv_obj_set_style_border_color(ta, ui_c565(UI_RGB_TEXT), LV_PART_CURSOR);
 
     lv_obj_t *kb = lv_keyboard_create(te.overlay);
-    lv_obj_set_pos(kb, 0, (lv_coord_t)(ver - k));
+    lv_obj_align(kb, LV_ALIGN_TOP_LEFT, 0, (lv_coord_t)(ver - k));  // the keyboard aligns itself to the bottom
     lv_obj_set_size(kb, hor, k);
     lv_obj_set_style_bg_color(kb, ui_c565(UI_RGB_PANEL), 0);
     lv_obj_set_style_bg_opa(kb, LV_OPA_COVER, 0);
@@ -144,7 +144,7 @@ void build_fallback(lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h, cons
     if (te.preselected) {
         lv_textarea_set_text_selection(ta, true);
         lv_label_set_text_sel_start(lv_textarea_get_label(ta), 0);
-        lv_label_set_text_sel_end(lv_textarea_get_label(ta), LV_LABEL_TEXT_SELECTION_OFF - 1);
+        lv_label_set_text_sel_end(lv_textarea_get_label(ta), _lv_ta_char_count(text));
         lv_obj_set_style_bg_color(ta, ui_c565(UI_RGB_ACCENT), LV_PART_SELECTED);
         lv_obj_set_style_text_color(ta, ui_color(0xFFFFFF), LV_PART_SELECTED);
         lv_obj_add_event_cb(ta, text_entry_keyboard_cb, LV_EVENT_VALUE_CHANGED, ta);
@@ -282,8 +282,7 @@ void text_entry_keyboard_cb(lv_event_t *e)
     if (code == LV_EVENT_VALUE_CHANGED) {
         if (!te.preselected) return;
         te.preselected = false;
-        lv_label_set_text_sel_start(lv_textarea_get_label(ta), LV_LABEL_TEXT_SELECTION_OFF);
-        lv_label_set_text_sel_end(lv_textarea_get_label(ta), LV_LABEL_TEXT_SELECTION_OFF);
+        lv_textarea_clear_selection(ta);
         // The first key typed replaces the selected text.
         const char *now = lv_textarea_get_text(ta);
         size_t n = strlen(te.initial);
