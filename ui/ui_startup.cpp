@@ -6,6 +6,7 @@
 #include "ui/ui_imgcache.h"
 #include "ui/ui_lang.h"
 #include "ui/ui_look.h"
+#include "ui/screen_manager.h"
 #include "ui/ui_text_entry.h"
 
 void ui_gui_extras_init(void)
@@ -15,6 +16,7 @@ void ui_gui_extras_init(void)
     lv_fs_stdio_init();
     lv_freetype_init(10, 10, 262144);
     text_entry_install_hooks();
+    ui_controls_install();
 }
 
 void ui_gui_startup_finish(void)
