@@ -83,6 +83,10 @@ HookTable hook_defaults()
     t.dynamics_meter_gr_level = no_gr_level;
     t.panel_fader_target_set = no_fader_target;
     t.copy_channel_count = no_copy_count;
+    t.fx_current = zero;
+    t.fx_view_flags = zero;
+    t.fx_view_flags_clear = no_op;
+    t.fx_selection_clear = no_op;
     t.dyn_knob_pos_to_param = no_dyn_pos_to_param;
     t.dyn_knob_param_to_pos = no_dyn_param_to_pos;
     t.screen_refresh_after_rename = no_op;

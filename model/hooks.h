@@ -82,6 +82,15 @@ struct HookTable {
     void (*panel_fader_target_set)(int slot, uint16_t value);
     // COPY page: channels offered on a side (0 inputs). Default 0.
     int (*copy_channel_count)(int side);
+    // EFFECT screen: the FX return it keeps (default 0); its view flags
+    // (bit 0 the parameter view, bit 1 the other sub-view; default 0) and
+    // their clearing; and the clearing of its selections (the selected
+    // effect-parameter slot and SENDS ON FADERS strip back to their normal
+    // look, the pending parameter word 0, the first panel shown).
+    int (*fx_current)(void);
+    int (*fx_view_flags)(void);
+    void (*fx_view_flags_clear)(void);
+    void (*fx_selection_clear)(void);
 
     // Screen manager.
     // Shows a screen (kind, row; row -1 keeps the current row); the widget

@@ -309,6 +309,7 @@ void level_meters_install(void)
 {
     hooks.meter_poll_request = meter_poll_request;
     hooks.meter_poll_answered = meter_poll_reply_seen;
+    hooks.meter_poll_reset = meter_poll_forget;
 }
 
 /* ---- dynamics columns ---------------------------------------------------- */

@@ -176,7 +176,7 @@ void matrix_grid_touch_cb(lv_event_t *e)
         matrix_drag_lost(&gs.edit);
         lv_obj_invalidate(gs.grid[g]);
     } else if (code == LV_EVENT_RELEASED) {
-        // The spec's callbacks may rebuild the page: redraw only a live grid.
+        // The grid spec's callbacks may rebuild the page: redraw only a live grid.
         if (matrix_drag_release(&gs.spec, &gs.edit, g) && gs.built) redraw_all();
     }
 }

@@ -2,7 +2,7 @@
 // pointer, the drag and caption-hold edits, and what each cell and row draws
 // as. The widget (matrix_grid) owns the objects and calls these.
 //
-// The grid knows nothing of the parameters behind it: the spec's callbacks
+// The grid knows nothing of the parameters behind it: the grid spec's callbacks
 // read and write the cells.
 #pragma once
 
@@ -33,7 +33,7 @@ struct MatrixGridSpec {
 };
 
 // Fills groups and first rows so that rows 0..split-1 and split..rows-1 never
-// share a group, m rows per group at most. -1 (spec unchanged) when m < 1.
+// share a group, m rows per group at most. -1 (grid spec unchanged) when m < 1.
 int matrix_grid_layout_rows(MatrixGridSpec *spec, int split, int m);
 
 // Rows of row_height design units that fit in height pixels, at least 1.
@@ -51,8 +51,8 @@ struct MatrixLayout {
     int caption_font;    // font index of the column captions
 };
 
-// Clamps the spec's groups and sets first_rows[groups] = rows, then lays the
-// grid out in w x h pixels. -1 when the spec has no columns, no rows per
+// Clamps the grid spec's groups and sets first_rows[groups] = rows, then lays the
+// grid out in w x h pixels. -1 when the grid spec has no columns, no rows per
 // group or the space leaves cells under a pixel.
 int matrix_layout_compute(MatrixGridSpec *spec, int32_t w, int32_t h, int32_t hor_res, int32_t ver_res,
                           MatrixLayout *out);
@@ -93,7 +93,7 @@ void matrix_edit_reset(MatrixEdit *e);
 int matrix_drag_row_at(const MatrixGridSpec *spec, const MatrixEdit *e, int row, int column);
 
 // Touch on group g's grid. press/move/release return true when the grid
-// needs a redraw; release writes through the spec and commits once.
+// needs a redraw; release writes through the grid spec and commits once.
 void matrix_drag_press(const MatrixGridSpec *spec, MatrixEdit *e, int g, MatrixCell cell);
 bool matrix_drag_move(MatrixEdit *e, int g, MatrixCell cell);
 void matrix_drag_lost(MatrixEdit *e);

@@ -7,6 +7,7 @@
 #include "ui/level_meter.h"
 #include "ui/page_tabs.h"
 #include "ui/ui_text_entry.h"
+#include "ui/value_controls.h"
 #include "ui/ui_look.h"
 #include "ui/ui_widgets.h"
 
@@ -37,6 +38,32 @@ void placeholder(lv_obj_t *parent, int kind, bool header)
 }
 
 }  // namespace
+
+int fx_rebuild_flag;
+
+void fx_screen_reopen(void)
+{
+    fx_rebuild_flag = 1;
+    screen_show(SCREEN_EFFECT, hooks.fx_current());
+    fx_rebuild_flag = 0;
+}
+
+void fx_types_button_cb(lv_event_t *)
+{
+    if (hooks.fx_view_flags() & 3) {
+        hooks.fx_view_flags_clear();
+        fx_screen_reopen();
+        return;
+    }
+    fx_selection_reset();
+}
+
+void fx_selection_reset(void)
+{
+    bool param_view = (hooks.fx_view_flags() & 1) != 0;
+    hooks.fx_selection_clear();
+    if (param_view) knob_deselect();
+}
 
 const char *screen_kind_title(int kind) { return titles[screen_kind_normalise(kind)]; }
 

@@ -21,6 +21,19 @@ int selected_channel_get(void);
 void selected_fx_set(int fx);
 int selected_fx_get(void);
 
+// Set while fx_screen_reopen rebuilds the EFFECT screen; its builder reads it.
+extern int fx_rebuild_flag;
+
+// Rebuilds the EFFECT screen of its current FX return with fx_rebuild_flag
+// set for the duration of the show.
+void fx_screen_reopen(void);
+// CLICKED of the EFFECT TYPES button: out of a sub-view back to the effect
+// types, else the selections are reset.
+void fx_types_button_cb(lv_event_t *e);
+// Drops the EFFECT screen's selections (and the knob selection in its
+// parameter view) and shows its first panel.
+void fx_selection_reset(void);
+
 // The builders of later subsystems answer through hooks.screen_build; a kind
 // whose builder is not there shows its title on an empty screen.
 const char *screen_kind_title(int kind);

@@ -2,6 +2,7 @@
 // the double tap, encoder steps and the subscriptions it ends.
 #include "controls_fixture.h"
 #include "ui/encoder_focus.h"
+#include "model/model.h"
 #include "ui/fader.h"
 
 namespace {
@@ -142,6 +143,24 @@ TEST_F(Fader, EncoderStepsTheFocusedFader)
     lv_obj_clear_flag(scr, LV_OBJ_FLAG_HIDDEN);
     lv_obj_del(f->body);
     EXPECT_EQ(encoder_step_forward(-1), 0) << "the focused fader is gone";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StripLevel, Params)
+{
+    const ModelDescriptor *m = model_desc;
+    EXPECT_EQ(strip_level_param(strip_id(STRIP_CHANNEL, 0)), m->chan_base + m->ch_level);
+    EXPECT_EQ(strip_level_param(strip_id(STRIP_CHANNEL, 25)), m->chan_base + m->ch_level + 25 * m->chan_stride)
+        << "the DIGI pair counts as input";
+    EXPECT_EQ(strip_level_param(strip_id(STRIP_CHANNEL, 26)), 0);
+    EXPECT_EQ(strip_level_param(strip_id(STRIP_FX, 1)), m->fx_base + m->fx_level + m->fx_stride);
+    EXPECT_EQ(strip_level_param(strip_id(STRIP_FX, 2)), 0);
+    EXPECT_EQ(strip_level_param(strip_id(STRIP_AUX, 7)), param_bus_base(7) + m->bus_level);
+    EXPECT_EQ(strip_level_param(strip_id(STRIP_DCA, 3)), m->dca_base + m->dca_level + 3 * m->dca_stride);
+    EXPECT_EQ(strip_level_param(strip_id(STRIP_DCA, 4)), 0);
 }
 
 }  // namespace

@@ -64,9 +64,12 @@ TEST_F(LevelMeters, PollPacingThroughTheHooks)
     hooks.meter_poll_answered(2);
     hooks.meter_poll_request(ids, 3, 1260);
     EXPECT_EQ(requests, 3);
+    hooks.meter_poll_reset();  // a new connection: nothing pending
+    hooks.meter_poll_request(ids, 3, 1270);
+    EXPECT_EQ(requests, 4);
     hooks.window_is_visible = []() { return false; };
     hooks.meter_poll_request(ids, 3, 5000);
-    EXPECT_EQ(requests, 3) << "hidden window";
+    EXPECT_EQ(requests, 4) << "hidden window";
 }
 
 TEST_F(LevelMeters, DynamicsColumnsEmptyTheirSlots)

@@ -67,7 +67,7 @@ TEST(MatrixLogic, LayoutArithmetic)
     EXPECT_EQ(l.row_h, 70);
     EXPECT_EQ(l.header_w, 150);
     EXPECT_EQ(l.column_w, 106);
-    // Sizes that the spec sets below the fit widen to 80 x 46 design units.
+    // Sizes that the grid spec sets below the fit widen to 80 x 46 design units.
     s.column_width = 40;
     s.row_height = 30;
     ASSERT_EQ(matrix_layout_compute(&s, 1000, 600, 1600, 1000, &l), 0);

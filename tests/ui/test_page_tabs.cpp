@@ -94,3 +94,19 @@ TEST_F(PageTabs, ArrowsSetTheirFlags)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageTabs, CopyListSkipsTheRightChannelOfALinkedPair)
+{
+    hooks.copy_channel_count = [](int) { return 6; };
+    const ModelDescriptor *m = model_desc;
+    ASSERT_NE(m->link_mask_id, 0);
+    param_set_local(m->link_mask_id, 0x0002);  // channels 2 and 3 linked
+    int out[8];
+    ASSERT_EQ(copy_channel_list(0, out), 5);
+    EXPECT_EQ(std::vector<int>(out, out + 5), (std::vector<int>{0, 1, 2, 4, 5}));
+    EXPECT_EQ(copy_channel_list(1, out), 6) << "the output side is not filtered";
+}
+
+}  // namespace

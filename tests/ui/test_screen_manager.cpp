@@ -144,3 +144,35 @@ TEST_F(ScreenManager, FocusComesBackAfterASwitch)
 }
 
 }  // namespace
+
+namespace {
+
+int views, cleared, deselected, rebuilt_with_flag;
+
+TEST_F(ScreenManager, EffectTypesButton)
+{
+    views = 1;  // the parameter view
+    cleared = deselected = rebuilt_with_flag = 0;
+    hooks.fx_current = []() { return 1; };
+    hooks.fx_view_flags = []() { return views; };
+    hooks.fx_view_flags_clear = []() { views = 0; };
+    hooks.fx_selection_clear = []() { cleared++; };
+    hooks.editor_knob_deselect = []() { deselected++; };
+    hooks.screen_build = [](int kind, void *, int row) {
+        if (kind == 11 && row == 1 && fx_rebuild_flag) rebuilt_with_flag++;
+        return true;
+    };
+    fx_types_button_cb(nullptr);  // out of the parameter view: rebuilt
+    EXPECT_EQ(views, 0);
+    EXPECT_EQ(rebuilt_with_flag, 1);
+    EXPECT_EQ(fx_rebuild_flag, 0) << "cleared after the show";
+    EXPECT_EQ(cleared, 0);
+    fx_types_button_cb(nullptr);  // on the types view: selections reset
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(deselected, 0) << "knobs only in the parameter view";
+    views = 1;
+    fx_selection_reset();
+    EXPECT_EQ(deselected, 1);
+}
+
+}  // namespace
