@@ -67,7 +67,7 @@ typedef struct {
         lv_point_t scroll_throw_vect_ori;
         lv_obj_t *act_obj;      // the pressed object
         lv_obj_t *last_obj;
-        lv_obj_t *scroll_obj;   // never set: nothing scrolls yet
+        lv_obj_t *scroll_obj;   // the object this drag scrolls (lv_obj_scroll.h)
         lv_obj_t *last_pressed;
         lv_area_t scroll_area;
     } pointer;

@@ -225,7 +225,7 @@ typedef struct {
     uint32_t is_trans : 1;
 } _lv_obj_style_t;
 
-// Scroll position, kept for the scrolling widgets of later work.
+// Scroll position and modes (see lv_obj_scroll.h).
 typedef struct {
     lv_point_t scroll;
     uint8_t scrollbar_mode : 2;
@@ -361,7 +361,7 @@ lv_coord_t lv_clamp_height(lv_coord_t height, lv_coord_t min_height, lv_coord_t 
 typedef void (*lv_layout_update_cb_t)(lv_obj_t *, void *user_data);
 uint32_t lv_layout_register(lv_layout_update_cb_t cb, void *user_data);
 
-// Scroll stubs: nothing scrolls yet; the positions are always 0.
+// How far the content is scrolled (see lv_obj_scroll.h for the rest).
 lv_coord_t lv_obj_get_scroll_x(const lv_obj_t *obj);
 lv_coord_t lv_obj_get_scroll_y(const lv_obj_t *obj);
 

@@ -60,7 +60,12 @@ void scroll_y_exec(void *var, int32_t v)
     _lv_obj_scroll_by_raw(obj, 0, (lv_coord_t)(obj->scroll.scroll.y - v));
 }
 
-void scroll_anim_ready(lv_anim_t *a) { lv_event_send((lv_obj_t *)a->var, LV_EVENT_SCROLL_END, nullptr); }
+void scroll_anim_ready(lv_anim_t *a)
+{
+    lv_obj_t *obj = (lv_obj_t *)a->var;
+    lv_obj_invalidate(obj);  // a scrollbar shown only while scrolling goes
+    lv_event_send(obj, LV_EVENT_SCROLL_END, nullptr);
+}
 
 uint32_t anim_time(lv_obj_t *obj, int32_t diff)
 {
@@ -361,6 +366,8 @@ void _lv_indev_scroll_end(lv_indev_t *indev)
 {
     _lv_indev_proc_t *proc = &indev->proc;
     lv_obj_t *obj = proc->pointer.scroll_obj;
+    // While still scrolling, so that a scrollbar shown only then is redrawn away.
+    if (obj) lv_obj_scrollbar_invalidate(obj);
     proc->pointer.scroll_obj = nullptr;
     proc->pointer.scroll_sum.x = 0;
     proc->pointer.scroll_sum.y = 0;

@@ -189,4 +189,26 @@ TEST_F(ListTest, ScrollbarIsDrawnInItsPartStyle)
     lv_obj_set_scrollbar_mode(list, LV_SCROLLBAR_MODE_OFF);
     tk::refresh();
     EXPECT_EQ(tk::px(189 - 3, 100), tk::rgb(0x000000));
+
+    // Only while scrolling: shown during the drag, gone after it.
+    lv_obj_set_scrollbar_mode(list, LV_SCROLLBAR_MODE_ACTIVE);
+    lv_obj_scroll_to(list, 0, 0, LV_ANIM_OFF);
+    tk::refresh();
+    EXPECT_EQ(tk::px(189 - 3, 15), tk::rgb(0x000000));
+    tk::press(100, 90);
+    tk::advance(20);
+    for (int i = 1; i <= 4; i++) {
+        tk::move(100, (lv_coord_t)(90 - 6 * i));
+        tk::advance(20);
+    }
+    tk::refresh();
+    bool shown = false;
+    for (lv_coord_t y = 12; y < 108; y++) shown |= tk::px(189 - 3, y) == tk::rgb(0xFF0000);
+    EXPECT_TRUE(shown);
+    tk::release();
+    tk::advance(20);
+    tk::refresh();
+    shown = false;
+    for (lv_coord_t y = 12; y < 108; y++) shown |= tk::px(189 - 3, y) == tk::rgb(0xFF0000);
+    EXPECT_FALSE(shown);
 }
