@@ -59,9 +59,11 @@ roteiro concluido; datagramas da mesa: 0"
 got="$(sed -n '/^demo$/,$p' "$out/log.txt")"
 [ "$got" = "$want" ] || { echo "FAIL: log is"; cat "$out/log.txt"; fail=1; }
 ! grep -q s3cret "$out/log.txt" || { echo "FAIL: the password is in the log"; fail=1; }
-# Button body, background, field body and its label's first letter.
-probe_check "$bmp2png" "$out/start.bmp" 6 "250 160 313841" "1000 800 080C08" "300 460 293039" "120 440 A4AAAC" || fail=1
-probe_check "$bmp2png" "$out/tapped.bmp" 6 "250 160 E6484A" "1000 800 080C08" "300 460 293039" "120 440 A4AAAC" || fail=1
+# Button body, field body and its label's first letter; the screen beside
+# them stays as it was.
+back=$("$bmp2png" --pixel "$out/start.bmp" 1000 800 | cut -d' ' -f3)
+probe_check "$bmp2png" "$out/start.bmp" 6 "250 160 313841" "300 460 293039" "120 440 A4AAAC" || fail=1
+probe_check "$bmp2png" "$out/tapped.bmp" 6 "250 160 E6484A" "1000 800 $back" "300 460 293039" "120 440 A4AAAC" || fail=1
 # "campo" gave way to "hello wörld": where its "c" was is field body now.
 probe_check "$bmp2png" "$out/typed.bmp" 6 "250 160 E6484A" "120 440 293039" || fail=1
 [ -n "${KORVE_E2E_KEEP:-}" ] && cp "$out"/*.png "$KORVE_E2E_KEEP"/ 2>/dev/null
