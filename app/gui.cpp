@@ -1,6 +1,7 @@
 #include "app/gui.h"
 
 #include "app/shell.h"
+#include "link/devlist/device_list_view.h"
 #include "model/hooks.h"
 #include "platform/canvas.h"
 #include "platform/pointer.h"
@@ -24,11 +25,6 @@ lv_coord_t coord_clamp(int v)
 }
 
 uint32_t toolkit_tick() { return tick_ms(); }
-
-void after_resize()
-{
-    screen_reshow_current();
-}
 
 void timer_handler()
 {
@@ -70,7 +66,10 @@ int gui_start(Canvas *c)
     lv_indev_drv_init(&indev_drv);
     indev_drv.type = LV_INDEV_TYPE_POINTER;
     indev_drv.read_cb = pointer_read_cb;
-    return lv_indev_drv_register(&indev_drv) ? 0 : -1;
+    if (!lv_indev_drv_register(&indev_drv)) return -1;
+    // The widget kit's hook entries (screen manager, meter polls).
+    ui_controls_install();
+    return 0;
 }
 
 void gui_canvas_changed(Canvas *c)
@@ -101,12 +100,12 @@ void gui_startup_finish()
     lv_obj_t *scr = lv_scr_act();
     lv_obj_set_style_bg_color(scr, lv_color_hex(palette_remap(0x10414A)), 0);
     lv_obj_set_style_bg_opa(scr, LV_OPA_COVER, 0);
-    hooks.screen_show(0, 0);
+    screen_show(0, 0);
 }
 
 void screen_reshow_current()
 {
-    hooks.screen_show(hooks.screen_current_kind(), -1);
+    screen_show(screen_get_kind(), -1);
 }
 
 void gui_steps_install()
@@ -115,6 +114,8 @@ void gui_steps_install()
     shell_steps.gui_extras_init = gui_extras_init;
     shell_steps.gui_startup_finish = gui_startup_finish;
     shell_steps.gui_canvas_changed = gui_canvas_changed;
-    shell_steps.gui_after_resize = after_resize;
     shell_steps.gui_timer_handler = timer_handler;
+    shell_steps.screen_reshow = screen_reshow_current;
+    shell_steps.device_list_build = device_list_build;
+    shell_steps.device_list_fit = device_list_fit;
 }

@@ -40,7 +40,7 @@ void link_idle(uint32_t now_ms)
 
 ShellSteps shell_steps = {
     no_gui_start, no_step, no_step, no_canvas_step, no_step, no_step,
-    no_step, send_discovery_broadcast, link_datagram, link_idle, no_automation,
+    no_step, no_step, send_discovery_broadcast, link_datagram, link_idle, no_automation,
 };
 
 // ---- the link's window on the host ------------------------------------------
@@ -97,8 +97,9 @@ void shell_resize_step(uint32_t now_ms)
     shell_steps.gui_canvas_changed(&shell_canvas);
     window_set_canvas(&shell_canvas);
     canvas_free(&old);
-    shell_steps.gui_after_resize();
+    shell_steps.device_list_fit();
     if (native_edit_exists()) native_edit_hide();
+    shell_steps.screen_reshow();
     log_line("lona %dx%d (janela %ldx%ld)", w, h, (long)cw, (long)ch);
 }
 

@@ -33,12 +33,13 @@ struct ShellSteps {
     void (*gui_startup_finish)();
     // The canvas buffers changed size: new draw buffer, display updated.
     void (*gui_canvas_changed)(Canvas *canvas);
-    // After a canvas change: the device-list layer stretched, the current
-    // screen shown again.
-    void (*gui_after_resize)();
     void (*gui_timer_handler)();
+    // After a canvas change the current screen is shown again.
+    void (*screen_reshow)();
 
     void (*device_list_build)();
+    // After a canvas change: the device-list layer covers the canvas again.
+    void (*device_list_fit)();
     void (*discovery_send)();
     // One received datagram and its sender (host-order IPv4 address).
     void (*datagram)(const uint8_t *data, int length, uint32_t from_addr, uint16_t from_port);

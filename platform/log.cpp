@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 FILE *log_file;
@@ -35,4 +36,15 @@ void log_line(const char *format, ...)
     va_end(ap);
     fputc('\n', log_file);
     fflush(log_file);
+}
+
+bool panel_trace_enabled()
+{
+    static const bool on = getenv("ZV_T") != nullptr;
+    return on;
+}
+
+void panel_trace_motor(unsigned target, int slot, unsigned value)
+{
+    if (panel_trace_enabled()) fprintf(stderr, "motor %u slot %d v %u\n", target, slot, value);
 }

@@ -8,3 +8,8 @@ bool log_open(const char *path);
 void log_close();
 bool log_is_open();
 void log_line(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// ZV_T (read once): the control-panel output is traced on the standard
+// error stream, one line per motor-fader record sent.
+bool panel_trace_enabled();
+void panel_trace_motor(unsigned target, int slot, unsigned value);

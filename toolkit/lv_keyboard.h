@@ -1,9 +1,21 @@
 // The on-screen keyboard: a matrix of keys drawn in one object (its keys are
 // the ITEMS part), the default key maps with their mode keys, and a linked
 // text area that receives the keys, with the names and meanings of LVGL 8.3.
+//
+// The key under the finger is drawn in the ITEMS part's PRESSED state, the
+// keys marked CHECKED (mode and command keys) in its CHECKED state; key
+// texts use the ITEMS part's text styles, so the symbol keys need a font
+// with the symbol glyphs (every built-in font has them). Character keys act
+// when pressed and repeat on a long press; keys with CLICK_TRIG act on
+// release. OK sends READY, the keyboard key CANCEL, to the keyboard and then
+// to its text area; the new-line key sends READY to a one-line text area.
+//
+// Difference from LVGL 8.3: the key matrix is part of the keyboard, not a
+// separate button-matrix widget, and there are no pop-overs.
 #pragma once
 
 #include "toolkit/lv_types.h"
+#include "toolkit/lv_obj.h"
 
 // ---- Key maps and control flags ---------------------------------------------
 // A map is an array of key texts; "\n" ends a row and "" ends the map. Each
@@ -64,3 +76,37 @@ const char *const *_lv_keyboard_default_map(lv_keyboard_mode_t mode, const lv_bt
 // keep their room. Writes at most max areas; returns the number of keys.
 uint16_t _lv_btnmatrix_layout(const char *const *map, const lv_btnmatrix_ctrl_t *ctrl, const lv_area_t *area,
                               lv_coord_t row_gap, lv_coord_t col_gap, lv_area_t *out, uint16_t max);
+
+// ---- The widget ---------------------------------------------------------------
+
+typedef struct {
+    lv_obj_t obj;
+    lv_obj_t *ta;                      // the linked text area, or NULL
+    const char *const *map;
+    const lv_btnmatrix_ctrl_t *ctrl_map;
+    const char *const *user_maps[8];   // per mode, set by lv_keyboard_set_map
+    const lv_btnmatrix_ctrl_t *user_ctrl[8];
+    uint16_t btn_cnt;
+    uint16_t btn_id_sel;               // pressed key, or LV_BTNMATRIX_BTN_NONE
+    lv_keyboard_mode_t mode;
+    uint8_t popovers : 1;
+} lv_keyboard_t;
+
+extern const lv_obj_class_t lv_keyboard_class;
+
+lv_obj_t *lv_keyboard_create(lv_obj_t *parent);
+// Keys go to ta (NULL: nowhere).
+void lv_keyboard_set_textarea(lv_obj_t *kb, lv_obj_t *ta);
+void lv_keyboard_set_mode(lv_obj_t *kb, lv_keyboard_mode_t mode);
+void lv_keyboard_set_popovers(lv_obj_t *kb, bool en);
+// A map of one's own for a mode (the arrays are not copied).
+void lv_keyboard_set_map(lv_obj_t *kb, lv_keyboard_mode_t mode, const char *map[], const lv_btnmatrix_ctrl_t ctrl_map[]);
+lv_obj_t *lv_keyboard_get_textarea(const lv_obj_t *kb);
+lv_keyboard_mode_t lv_keyboard_get_mode(const lv_obj_t *kb);
+bool lv_btnmatrix_get_popovers(const lv_obj_t *obj);
+const char *const *lv_keyboard_get_map_array(const lv_obj_t *kb);
+// The pressed (or last acted on) key and a key's text.
+uint16_t lv_keyboard_get_selected_btn(const lv_obj_t *kb);
+const char *lv_keyboard_get_btn_text(const lv_obj_t *kb, uint16_t btn_id);
+// The default handling of a key (added to every keyboard for VALUE_CHANGED).
+void lv_keyboard_def_event_cb(lv_event_t *e);

@@ -9,10 +9,17 @@
 #include "toolkit/lv_private.h"
 #include "toolkit/lv_layout.h"
 
+#include <vector>
+
 namespace {
 
 bool layout_running = false;
 
+struct LayoutDsc {
+    lv_layout_update_cb_t cb;
+    void *user_data;
+};
+std::vector<LayoutDsc> layouts;
 constexpr int LAYOUT_MAX_PASSES = 64;
 
 lv_coord_t border_w(const lv_obj_t *obj) { return lv_obj_get_style_border_width(obj, LV_PART_MAIN); }
@@ -112,8 +119,10 @@ void layout_update_core(lv_obj_t *obj)
     obj->layout_inv = 0;
     lv_obj_refr_size(obj);
     lv_obj_refr_pos(obj);
-    // A layout (flex) places the children and may size them.
-    _lv_layout_apply(obj);
+    if (obj->child_cnt > 0) {
+        uint16_t id = lv_obj_get_style_layout(obj, LV_PART_MAIN);
+        if (id > 0 && id <= layouts.size()) layouts[id - 1].cb(obj, layouts[id - 1].user_data);
+    }
     if (!obj->laid_out) {
         // Only the first real place is drawn, not where it was made.
         obj->laid_out = 1;
@@ -141,6 +150,12 @@ void update_screen(lv_obj_t *scr)
 }  // namespace
 
 // ---- Layout ----------------------------------------------------------------
+
+uint32_t lv_layout_register(lv_layout_update_cb_t cb, void *user_data)
+{
+    layouts.push_back({cb, user_data});
+    return (uint32_t)layouts.size();
+}
 
 void lv_obj_mark_layout_as_dirty(lv_obj_t *obj)
 {

@@ -29,3 +29,6 @@
 #include "toolkit/lv_switch.h"
 #include "toolkit/lv_line.h"
 #include "toolkit/lv_list.h"
+#include "toolkit/lv_dropdown.h"
+#include "toolkit/lv_textarea.h"
+#include "toolkit/lv_keyboard.h"

@@ -114,12 +114,6 @@ void release_close_cb(lv_event_t *e)
     lv_obj_del_async(layer);
 }
 
-// The busy arc is the toolkit's arc widget once it exists (set to 1); until
-// then the same ring is drawn by hand.
-#ifndef BUSY_ARC_WIDGET
-#define BUSY_ARC_WIDGET 0
-#endif
-#if BUSY_ARC_WIDGET
 // The turning arc: a 60-degree indicator over a full grey ring.
 lv_obj_t *busy_arc_create(lv_obj_t *parent, lv_coord_t x, lv_coord_t y)
 {
@@ -139,39 +133,6 @@ lv_obj_t *busy_arc_create(lv_obj_t *parent, lv_coord_t x, lv_coord_t y)
 }
 
 void busy_arc_rotate_cb(void *arc, int32_t v) { lv_arc_set_rotation((lv_obj_t *)arc, (uint16_t)v); }
-#else
-// Until the toolkit has its arc widget the same ring is drawn in the draw
-// event of a plain object; its user data holds the rotation in degrees.
-void busy_arc_draw_cb(lv_event_t *e)
-{
-    lv_obj_t *obj = lv_event_get_target(e);
-    lv_draw_ctx_t *draw_ctx = lv_event_get_draw_ctx(e);
-    int32_t rot = (int32_t)(intptr_t)lv_obj_get_user_data(obj);
-    lv_point_t centre = {(lv_coord_t)((obj->coords.x1 + obj->coords.x2) / 2),
-                         (lv_coord_t)((obj->coords.y1 + obj->coords.y2) / 2)};
-    lv_draw_arc_dsc_t d;
-    lv_draw_arc_dsc_init(&d);
-    d.width = 12;
-    d.color = ui_c565(UI_RGB_BUTTON);
-    lv_draw_arc(draw_ctx, &d, &centre, 65, 0, 360);
-    d.color = ui_c565(UI_RGB_ACCENT);
-    d.rounded = 1;
-    lv_draw_arc(draw_ctx, &d, &centre, 65, (uint16_t)((270 + rot) % 360), (uint16_t)((330 + rot) % 360));
-}
-
-lv_obj_t *busy_arc_create(lv_obj_t *parent, lv_coord_t x, lv_coord_t y)
-{
-    lv_obj_t *arc = ui_make_box(parent, x, y, 130, 130);
-    lv_obj_add_event_cb(arc, busy_arc_draw_cb, LV_EVENT_DRAW_MAIN, NULL);
-    return arc;
-}
-
-void busy_arc_rotate_cb(void *arc, int32_t v)
-{
-    lv_obj_set_user_data((lv_obj_t *)arc, (void *)(intptr_t)v);
-    lv_obj_invalidate((lv_obj_t *)arc);
-}
-#endif
 
 }  // namespace
 

@@ -432,3 +432,46 @@ TEST(CaptureDelay, WholeSecondsElseTen)
 }
 
 }  // namespace
+
+namespace {
+
+// The log: truncated on open, one line per call with its newline, readable
+// at once (a crash loses nothing), nothing without a file.
+TEST(Log, LinesAreWholeAndFlushedAtOnce)
+{
+    char path[] = "/tmp/korve_log_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "old\n", 4), 4);
+    close(fd);
+    log_close();
+    log_line("before %d", 1);
+    EXPECT_FALSE(log_is_open());
+    ASSERT_TRUE(log_open(path));
+    log_line("lona %dx%d (janela %ldx%ld)", 900, 1080, 1000L, 1200L);
+    log_line("%s", "roteiro: fim");
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    EXPECT_EQ(s.str(), "lona 900x1080 (janela 1000x1200)\nroteiro: fim\n");
+    log_close();
+    EXPECT_FALSE(log_open("/nonexistent/dir/log.txt"));
+    EXPECT_FALSE(log_is_open());
+    unlink(path);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PanelTrace, MotorRecordsOnStandardErrorWithZvT)
+{
+    // Read once per run: this binary asks nowhere else.
+    setenv("ZV_T", "", 1);
+    testing::internal::CaptureStderr();
+    panel_trace_motor(5, 2, 1000);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "motor 5 slot 2 v 1000\n");
+    EXPECT_TRUE(panel_trace_enabled());
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 # The test screen driven by a script: a posted click turns the button red
 # (and nothing else changes), a tap through the pointer state opens the text
 # entry, typed text is read back and committed into the field, a password
-# box is logged as asterisks and never in clear, Escape cancels.
+# box is logged as asterisks and never in clear, Escape cancels; a quick
+# posted drag, a slow posted drag and a drag through the pointer state that
+# stay on the button each click it once.
 # Usage (under an X server): screen_input.sh RUN_KORVE FIXTURE BMP2PNG
 set -u
 run="$1"; fixture="$2"; bmp2png="$3"
@@ -28,6 +30,12 @@ k s3cret
 s
 x
 e 200
+f 150 130 300 200
+e 100
+r 150 130 300 200
+e 100
+a 150 130 300 200
+e 100
 END
 "$run" --korve "$fixture" --out "$work/out" --script "$work/script.txt" --bmp2png "$bmp2png"
 rc=$?
@@ -43,6 +51,9 @@ fixture: texto 'hello wörld'
 roteiro: captura $out/typed.bmp
 roteiro: campo '******' selecao 6..6
 fixture: cancelado
+fixture: botao 2
+fixture: botao 3
+fixture: botao 4
 roteiro: fim
 roteiro concluido; datagramas da mesa: 0"
 got="$(sed -n '/^demo$/,$p' "$out/log.txt")"

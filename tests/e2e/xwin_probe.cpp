@@ -1,6 +1,6 @@
 // Watches the program's window from outside, as a user would see it.
 //
-//   xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH] [--pixel X Y] [--input SCRIPT]
+//   xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH] [--pixel X Y] [--count RRGGBB] [--input SCRIPT]
 //
 // Waits for a viewable top-level window named TITLE, prints its size and the
 // milliseconds until it was mapped and until it first showed anything but
@@ -8,7 +8,8 @@
 // after the mapping; -1 when it never came), optionally saves what it shows as a
 // PNG, then optionally asks it to close (WM_DELETE_WINDOW, as a window
 // manager's close button does). --resize WxH resizes the window first and
-// waits the settle time after it; --pixel X Y prints the colour there.
+// waits the settle time after it; --pixel X Y prints the colour there;
+// --count RRGGBB prints how many pixels have that colour.
 // --input plays real input through the XTest extension, commands separated
 // by ';': "move X Y" (window coordinates), "down", "up", "key NAME" (an X
 // keysym name such as Return), "type TEXT" (ASCII), "unfocus" (the keyboard
@@ -138,7 +139,7 @@ void play(Display *d, Window w, const char *script)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH] [--pixel X Y] [--input SCRIPT]\n");
+        fprintf(stderr, "usage: xwin_probe TITLE TIMEOUT_MS [--png FILE] [--close] [--settle MS] [--frame-wait MS] [--resize WxH] [--pixel X Y] [--count RRGGBB] [--input SCRIPT]\n");
         return 2;
     }
     const char *title = argv[1];
@@ -150,6 +151,7 @@ int main(int argc, char **argv)
     int resize_w = 0, resize_h = 0;
     int px = -1, py = -1;
     const char *input = nullptr;
+    long count_rgb = -1;
     for (int i = 3; i < argc; i++) {
         if (!strcmp(argv[i], "--png") && i + 1 < argc) png = argv[++i];
         else if (!strcmp(argv[i], "--close")) close = true;
@@ -158,6 +160,7 @@ int main(int argc, char **argv)
         else if (!strcmp(argv[i], "--resize") && i + 1 < argc) sscanf(argv[++i], "%dx%d", &resize_w, &resize_h);
         else if (!strcmp(argv[i], "--pixel") && i + 2 < argc) px = atoi(argv[++i]), py = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--input") && i + 1 < argc) input = argv[++i];
+        else if (!strcmp(argv[i], "--count") && i + 1 < argc) count_rgb = strtol(argv[++i], nullptr, 16);
     }
     Display *d = XOpenDisplay(nullptr);
     if (!d) {
@@ -197,6 +200,20 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(settle));
     }
     if (input) play(d, w, input);
+    if (count_rgb >= 0) {
+        XImage *im = grab(d, w, &width, &height);
+        long n = 0;
+        for (int y = 0; im && y < im->height; y++)
+            for (int x = 0; x < im->width; x++) {
+                unsigned long p = XGetPixel(im, x, y);
+                long rgb = (long)((p & im->red_mask) * 255 / im->red_mask) << 16 |
+                           (long)((p & im->green_mask) * 255 / im->green_mask) << 8 |
+                           (long)((p & im->blue_mask) * 255 / im->blue_mask);
+                n += rgb == count_rgb;
+            }
+        printf("count %06lx %ld\n", count_rgb, n);
+        if (im) XDestroyImage(im);
+    }
     if (px >= 0) {
         XImage *im = grab(d, w, &width, &height);
         if (im && px < width && py < height) {

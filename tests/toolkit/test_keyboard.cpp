@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <vector>
+
 #include "toolkit/lv_keyboard.h"
 #include "toolkit/lv_symbol_def.h"
 
@@ -94,4 +96,140 @@ TEST(KeyboardMaps, KeyGeometryFillsTheRowsWithGaps)
     EXPECT_EQ(keys[12].y1, keys[0].y2 + 1 + 6);
     EXPECT_EQ(keys[39].y2, area.y2);
     EXPECT_EQ(keys[39].x2, area.x2);
+}
+
+// ---- The widget ---------------------------------------------------------------
+
+#include "tk_test_display.h"
+
+namespace {
+
+std::vector<std::pair<lv_obj_t *, int>> g_ev;
+void ev_cb(lv_event_t *e) { g_ev.push_back({lv_event_get_target(e), (int)lv_event_get_code(e)}); }
+
+}  // namespace
+
+class KeyboardTest : public tk::Fixture {
+protected:
+    lv_obj_t *kb = nullptr, *ta = nullptr;
+    void SetUp() override
+    {
+        tk::start(400, 300);
+        g_ev.clear();
+        ta = lv_textarea_create(lv_scr_act());
+        lv_obj_set_pos(ta, 10, 10);
+        lv_textarea_set_one_line(ta, true);
+        kb = lv_keyboard_create(lv_scr_act());
+        lv_obj_set_size(kb, 400, 160);
+        lv_obj_set_style_pad_all(kb, 6, 0);
+        lv_obj_set_style_pad_gap(kb, 6, 0);
+        lv_keyboard_set_textarea(kb, ta);
+        for (lv_obj_t *o : {kb, ta}) {
+            lv_obj_add_event_cb(o, ev_cb, LV_EVENT_READY, nullptr);
+            lv_obj_add_event_cb(o, ev_cb, LV_EVENT_CANCEL, nullptr);
+        }
+    }
+    // The middle of the key with text t in the current map.
+    lv_point_t key(const char *t)
+    {
+        lv_area_t content;
+        lv_obj_get_content_coords(kb, &content);
+        lv_area_t keys[64];
+        const lv_keyboard_t *k = (const lv_keyboard_t *)kb;
+        uint16_t n = _lv_btnmatrix_layout(k->map, k->ctrl_map, &content, 6, 6, keys, 64);
+        for (uint16_t i = 0; i < n; i++)
+            if (strcmp(lv_keyboard_get_btn_text(kb, i), t) == 0)
+                return {(lv_coord_t)((keys[i].x1 + keys[i].x2) / 2), (lv_coord_t)((keys[i].y1 + keys[i].y2) / 2)};
+        ADD_FAILURE() << "no key " << t;
+        return {0, 0};
+    }
+    void tap(const char *t)
+    {
+        lv_point_t p = key(t);
+        tk::press(p.x, p.y);
+        tk::advance(40);
+        tk::release();
+        tk::advance(20);
+    }
+};
+
+TEST_F(KeyboardTest, KeysTypeAndModeKeysSwitchMaps)
+{
+    EXPECT_EQ(lv_obj_get_y(kb), 300 - 160);  // at the bottom by default
+    tap("d");
+    tap("ABC");
+    EXPECT_EQ(lv_keyboard_get_mode(kb), LV_KEYBOARD_MODE_TEXT_UPPER);
+    tap("S");
+    tap("1#");
+    EXPECT_EQ(lv_keyboard_get_mode(kb), LV_KEYBOARD_MODE_SPECIAL);
+    tap("7");
+    tap("@");
+    tap("abc");
+    tap(" ");
+    EXPECT_STREQ(lv_textarea_get_text(ta), "dS7@ ");
+    tap(LV_SYMBOL_BACKSPACE);
+    tap(LV_SYMBOL_LEFT);
+    tap("x");
+    EXPECT_STREQ(lv_textarea_get_text(ta), "dS7x@");
+    tap(LV_SYMBOL_RIGHT);
+    tap(LV_SYMBOL_RIGHT);
+    tap("z");
+    EXPECT_STREQ(lv_textarea_get_text(ta), "dS7x@z");
+    EXPECT_TRUE(g_ev.empty());
+}
+
+TEST_F(KeyboardTest, ReadyAndCancelGoToTheKeyboardThenTheTextArea)
+{
+    tap(LV_SYMBOL_OK);
+    std::vector<std::pair<lv_obj_t *, int>> want = {{kb, LV_EVENT_READY}, {ta, LV_EVENT_READY}};
+    EXPECT_EQ(g_ev, want);
+    g_ev.clear();
+    tap(LV_SYMBOL_KEYBOARD);
+    want = {{kb, LV_EVENT_CANCEL}, {ta, LV_EVENT_CANCEL}};
+    EXPECT_EQ(g_ev, want);
+    g_ev.clear();
+    // The new-line key ends a one-line entry.
+    tap(LV_SYMBOL_NEW_LINE);
+    want = {{ta, LV_EVENT_READY}};
+    EXPECT_EQ(g_ev, want);
+    EXPECT_STREQ(lv_textarea_get_text(ta), "");
+    // READY may delete the keyboard: nothing touches it afterwards.
+    lv_obj_add_event_cb(kb, [](lv_event_t *e) { lv_obj_del(lv_event_get_target(e)); }, LV_EVENT_READY, nullptr);
+    tap(LV_SYMBOL_OK);
+    tk::advance(100);
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_scr_act()), 1u);
+}
+
+TEST_F(KeyboardTest, ItemsAreDrawnInPressedAndCheckedStates)
+{
+    lv_obj_set_style_bg_color(kb, lv_color_hex(0x101010), 0);
+    lv_obj_set_style_bg_opa(kb, LV_OPA_COVER, 0);
+    lv_obj_set_style_bg_color(kb, lv_color_hex(0x303030), LV_PART_ITEMS);
+    lv_obj_set_style_bg_opa(kb, LV_OPA_COVER, LV_PART_ITEMS);
+    lv_obj_set_style_bg_color(kb, lv_color_hex(0x0000FF), LV_PART_ITEMS | LV_STATE_PRESSED);
+    lv_obj_set_style_bg_color(kb, lv_color_hex(0x00FF00), LV_PART_ITEMS | LV_STATE_CHECKED);
+    lv_obj_set_style_text_font(kb, &lv_font_builtin_20, LV_PART_ITEMS);
+    lv_point_t q = key("q"), ok = key(LV_SYMBOL_OK);
+    lv_point_t q_corner = {(lv_coord_t)(q.x - 8), (lv_coord_t)(q.y - 12)};
+    tk::press(q.x, q.y);
+    tk::advance(20);
+    tk::refresh();
+    EXPECT_EQ(tk::px(q_corner.x, q_corner.y), tk::rgb(0x0000FF));
+    EXPECT_EQ(tk::px((lv_coord_t)(ok.x - 12), (lv_coord_t)(ok.y - 12)), tk::rgb(0x00FF00));
+    // The symbol glyph is drawn (not a missing-glyph box): something in the middle.
+    bool drawn = false;
+    for (lv_coord_t dx = -6; dx <= 6; dx++)
+        for (lv_coord_t dy = -6; dy <= 6; dy++)
+            drawn |= tk::px((lv_coord_t)(ok.x + dx), (lv_coord_t)(ok.y + dy)) != tk::rgb(0x00FF00);
+    EXPECT_TRUE(drawn);
+    lv_font_glyph_dsc_t g;
+    EXPECT_TRUE(lv_font_get_glyph_dsc(&lv_font_builtin_24, &g, 0xF00C, 0));
+    EXPECT_TRUE(lv_font_get_glyph_dsc(&lv_font_builtin_24, &g, 0xF55A, 0));
+    EXPECT_TRUE(lv_font_get_glyph_dsc(&lv_font_builtin_24, &g, 0xF11C, 0));
+    EXPECT_TRUE(lv_font_get_glyph_dsc(&lv_font_builtin_24, &g, 0xF8A2, 0));
+    tk::release();
+    tk::advance(20);
+    tk::refresh();
+    EXPECT_EQ(tk::px(q_corner.x, q_corner.y), tk::rgb(0x303030));
+    EXPECT_STREQ(lv_textarea_get_text(ta), "q");
 }

@@ -85,3 +85,158 @@ TEST(TextareaModel, PasswordMaskShowsBulletsPerCharacter)
     EXPECT_STREQ(m, "");
     lv_mem_free(m);
 }
+
+// ---- The widget ---------------------------------------------------------------
+
+#include "tk_test_display.h"
+
+namespace {
+
+int g_changed = 0;
+void count_changed(lv_event_t *) { g_changed++; }
+
+}  // namespace
+
+class TextareaTest : public tk::Fixture {
+protected:
+    lv_obj_t *ta = nullptr;
+    void SetUp() override
+    {
+        tk::start(240, 120);
+        g_changed = 0;
+        ta = lv_textarea_create(lv_scr_act());
+        lv_obj_set_pos(ta, 10, 10);
+        lv_obj_set_size(ta, 200, 40);
+        lv_textarea_set_one_line(ta, true);
+        lv_obj_add_event_cb(ta, count_changed, LV_EVENT_VALUE_CHANGED, nullptr);
+    }
+};
+
+TEST_F(TextareaTest, MaxLengthWithMultiByteCharactersNeverCutsOne)
+{
+    lv_textarea_set_max_length(ta, 3);
+    lv_textarea_add_text(ta, "\xC3\xA7\xC3\xA3\xE2\x88\x9E" "x");  // ç ã ∞ x
+    EXPECT_STREQ(lv_textarea_get_text(ta), "\xC3\xA7\xC3\xA3\xE2\x88\x9E");
+    EXPECT_EQ(lv_textarea_get_cursor_pos(ta), 3u);
+    EXPECT_EQ(g_changed, 1);
+    lv_textarea_add_char(ta, 'y');
+    lv_textarea_add_text(ta, "\xF0\x9F\x8E\xB5");
+    EXPECT_EQ(g_changed, 1);  // nothing fitted: no change, no event
+    // Deleting before the cursor takes the whole last character.
+    lv_textarea_del_char(ta);
+    EXPECT_STREQ(lv_textarea_get_text(ta), "\xC3\xA7\xC3\xA3");
+    lv_textarea_set_cursor_pos(ta, 1);
+    lv_textarea_add_char(ta, 0x221E);  // a code point
+    EXPECT_STREQ(lv_textarea_get_text(ta), "\xC3\xA7\xE2\x88\x9E\xC3\xA3");
+    // Setting a longer text keeps what fits, by characters.
+    lv_textarea_set_text(ta, "\xC3\xA1\xC3\xA9\xC3\xAD\xC3\xB3");
+    EXPECT_STREQ(lv_textarea_get_text(ta), "\xC3\xA1\xC3\xA9\xC3\xAD");
+    EXPECT_EQ(lv_textarea_get_cursor_pos(ta), 3u);
+    // One line: a line break is not typed.
+    lv_textarea_set_max_length(ta, 0);
+    lv_textarea_add_text(ta, "a\nb");
+    EXPECT_STREQ(lv_textarea_get_text(ta), "\xC3\xA1\xC3\xA9\xC3\xAD" "ab");
+}
+
+TEST_F(TextareaTest, PasswordShowsBulletsAndTheLastTypedBriefly)
+{
+    lv_textarea_set_password_mode(ta, true);
+    lv_textarea_set_text(ta, "s\xC3\xA9");
+    lv_obj_t *label = lv_textarea_get_label(ta);
+    const char *b = lv_textarea_get_password_bullet(ta);
+    std::string two = std::string(b) + b;
+    EXPECT_EQ(std::string(lv_label_get_text(label)), two);
+    lv_textarea_add_char(ta, 'k');
+    EXPECT_EQ(std::string(lv_label_get_text(label)), two + "k");  // shown for a moment
+    tk::advance(1600);
+    EXPECT_EQ(std::string(lv_label_get_text(label)), two + b);
+    EXPECT_STREQ(lv_textarea_get_text(ta), "s\xC3\xA9k");  // the real text is kept
+    lv_textarea_set_password_bullet(ta, "*");
+    EXPECT_STREQ(lv_label_get_text(label), "***");
+    lv_textarea_set_password_mode(ta, false);
+    EXPECT_STREQ(lv_label_get_text(label), "s\xC3\xA9k");
+}
+
+namespace {
+// The text entry's preselection: the first change keeps only what was typed.
+const char *g_initial = nullptr;
+bool g_preselected = false;
+void preselect_cb(lv_event_t *e)
+{
+    lv_obj_t *t = lv_event_get_target(e);
+    if (!g_preselected) return;
+    g_preselected = false;
+    lv_textarea_clear_selection(t);
+    const char *now = lv_textarea_get_text(t);
+    size_t n = strlen(g_initial);
+    std::string rest = strncmp(now, g_initial, n) == 0 && strlen(now) > n ? std::string(now + n) : std::string();
+    lv_textarea_set_text(t, rest.c_str());
+}
+}  // namespace
+
+TEST_F(TextareaTest, SelectionIsDrawnAndReplacedByTheFirstKey)
+{
+    lv_obj_set_style_bg_color(ta, lv_color_hex(0x000000), 0);
+    lv_obj_set_style_bg_opa(ta, LV_OPA_COVER, 0);
+    lv_obj_set_style_text_color(ta, lv_color_hex(0xFFFFFF), 0);
+    lv_obj_set_style_bg_color(ta, lv_color_hex(0x0000FF), LV_PART_SELECTED);
+    lv_obj_set_style_text_color(ta, lv_color_hex(0xFFFFFF), LV_PART_SELECTED);
+    lv_obj_set_style_pad_all(ta, 8, 0);
+    lv_textarea_set_text(ta, "Desk");
+    lv_textarea_set_cursor_pos(ta, LV_TEXTAREA_CURSOR_LAST);
+    lv_obj_t *label = lv_textarea_get_label(ta);
+    lv_label_set_text_sel_start(label, 0);
+    lv_label_set_text_sel_end(label, 4);
+    EXPECT_TRUE(lv_textarea_text_is_selected(ta));
+    tk::refresh();
+    lv_area_t la;
+    lv_obj_get_coords(label, &la);
+    EXPECT_EQ(tk::px((lv_coord_t)(la.x1 + 1), (lv_coord_t)(la.y1 + 1)), tk::rgb(0x0000FF));
+    // A label that is not a text area's has no selection to set.
+    lv_obj_t *other = lv_label_create(lv_scr_act());
+    lv_label_set_text_sel_start(other, 0);
+    EXPECT_EQ(lv_label_get_text_selection_start(other), (uint32_t)LV_DRAW_LABEL_NO_TXT_SEL);
+
+    g_initial = "Desk";
+    g_preselected = true;
+    lv_obj_add_event_cb(ta, preselect_cb, LV_EVENT_VALUE_CHANGED, nullptr);
+    lv_textarea_add_char(ta, 'M');  // typed at the cursor, after the selection
+    EXPECT_STREQ(lv_textarea_get_text(ta), "M");
+    EXPECT_FALSE(lv_textarea_text_is_selected(ta));
+    lv_textarea_add_char(ta, 'x');
+    EXPECT_STREQ(lv_textarea_get_text(ta), "Mx");
+    tk::refresh();
+    EXPECT_EQ(tk::px((lv_coord_t)(la.x1 + 1), (lv_coord_t)(la.y1 + 1)), tk::rgb(0x000000));
+}
+
+TEST_F(TextareaTest, CursorIsALeftBorderThatFollowsAndScrollsIntoView)
+{
+    lv_obj_set_style_bg_color(ta, lv_color_hex(0x000000), 0);
+    lv_obj_set_style_bg_opa(ta, LV_OPA_COVER, 0);
+    lv_obj_set_style_pad_all(ta, 8, 0);
+    lv_obj_set_style_border_color(ta, lv_color_hex(0xFF0000), LV_PART_CURSOR);
+    lv_obj_set_style_border_width(ta, 2, LV_PART_CURSOR);
+    lv_obj_set_style_border_side(ta, LV_BORDER_SIDE_LEFT, LV_PART_CURSOR);
+    lv_obj_set_style_border_opa(ta, LV_OPA_COVER, LV_PART_CURSOR);
+    lv_textarea_set_text(ta, "ab");
+    lv_textarea_set_cursor_pos(ta, 1);
+    tk::refresh();
+    lv_obj_t *label = lv_textarea_get_label(ta);
+    lv_point_t p;
+    lv_label_get_letter_pos(label, 1, &p);
+    lv_area_t la;
+    lv_obj_get_coords(label, &la);
+    lv_coord_t cx = (lv_coord_t)(la.x1 + p.x), cy = (lv_coord_t)(la.y1 + 5);
+    EXPECT_EQ(tk::px(cx, cy), tk::rgb(0xFF0000));
+    EXPECT_EQ(tk::px((lv_coord_t)(cx + 1), cy), tk::rgb(0xFF0000));
+    EXPECT_NE(tk::px((lv_coord_t)(cx + 3), cy), tk::rgb(0xFF0000));
+    // A long line scrolls so the cursor at its end stays inside.
+    lv_textarea_set_text(ta, "a rather long scene name that does not fit");
+    EXPECT_GT(lv_obj_get_scroll_x(ta), 0);
+    lv_textarea_set_cursor_pos(ta, 0);
+    EXPECT_EQ(lv_obj_get_scroll_x(ta), 0);
+    // One line: the height follows the text and the padding.
+    EXPECT_EQ(lv_obj_get_height(ta), lv_font_get_line_height(LV_FONT_DEFAULT) + 16);
+    lv_obj_del(ta);  // the blinking stops with it
+    tk::advance(1000);
+}

@@ -127,6 +127,32 @@ TEST_F(PopupTest, PressSwallowing)
     }
 }
 
+TEST_F(PopupTest, BusyArcTurnsUntilClosed)
+{
+    busy_overlay_show("COPYING...");
+    lv_obj_t *arc = lv_obj_get_child(busy_overlay_layer(), 0);
+    ASSERT_NE(arc, nullptr);
+    lv_obj_update_layout(arc);
+    EXPECT_EQ(lv_obj_get_x(arc), 640 - 65);
+    EXPECT_EQ(lv_obj_get_y(arc), 400 - 103);
+    EXPECT_EQ(lv_arc_get_angle_start(arc), 270);
+    EXPECT_EQ(lv_arc_get_angle_end(arc), 330);
+    EXPECT_FALSE(lv_obj_has_flag(arc, LV_OBJ_FLAG_CLICKABLE));
+    uint16_t seen[4];
+    for (uint16_t &r : seen) {
+        tk::advance(250);
+        r = lv_arc_get_rotation(arc);
+    }
+    for (int i = 1; i < 4; i++) EXPECT_NE(seen[i], seen[i - 1]) << i;
+    EXPECT_NEAR(seen[0], 90, 15);
+    tk::advance(2000);  // a full turn later it still turns
+    uint16_t a = lv_arc_get_rotation(arc);
+    tk::advance(100);
+    EXPECT_NE(lv_arc_get_rotation(arc), a);
+    busy_overlay_close();
+    tk::advance(200);  // the animation went with the arc
+}
+
 TEST_F(PopupTest, BusyOverlayReplacesItsMessageAndCutsIt)
 {
     busy_overlay_show("COPYING...");

@@ -335,9 +335,14 @@ TEST_F(WidgetTest, ValueLabelCallbacks)
 
 int shows;
 void count_show(int, int) { shows++; }
+bool no_lang_write(const char *) { return true; }
 
 TEST_F(WidgetTest, LanguageButtonsChangeOnlyOnADifferentIndex)
 {
+    // The choice is not written beside the test program, where the real
+    // program of the same build would read it.
+    LangFileOps saved = lang_file_ops;
+    lang_file_ops.write = no_lang_write;
     hooks.screen_show = count_show;
     shows = 0;
     UiButton en = ui_make_button(scr, 0, 0, 200, 60, "ENGLISH", 4);
@@ -351,6 +356,7 @@ TEST_F(WidgetTest, LanguageButtonsChangeOnlyOnADifferentIndex)
     EXPECT_EQ(shows, 1);
     lv_event_send(pt.obj, LV_EVENT_CLICKED, NULL);
     EXPECT_EQ(shows, 1);
+    lang_file_ops = saved;
     hooks_reset();
 }
 

@@ -378,6 +378,12 @@ void screen_draw()
 
 }  // namespace
 
+// The widget screens (widgets.cpp).
+void gallery_screen_controls();
+void gallery_screen_list();
+void gallery_screen_keyboard();
+void gallery_screen_special_keys();
+
 int main(int argc, char **argv)
 {
     std::string out = argc > 1 ? argv[1] : "gallery-out";
@@ -400,7 +406,9 @@ int main(int argc, char **argv)
         const char *name;
         void (*build)();
     } pages[] = {{"shapes", screen_shapes}, {"text", screen_text}, {"images", screen_images}, {"draw", screen_draw},
-                {"shadows", screen_shadows}};
+                {"shadows", screen_shadows}, {"controls", gallery_screen_controls},
+                {"list", gallery_screen_list}, {"keyboard", gallery_screen_keyboard},
+                {"keyboard-special", gallery_screen_special_keys}};
     int failures = 0;
     for (const Page &p : pages) {
         lv_obj_t *old = lv_scr_act();
