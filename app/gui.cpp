@@ -90,7 +90,6 @@ void gui_extras_init()
     if (headers) lv_img_decoder_set_info_cb(headers, img_header_cache_info_cb);
     lv_fs_stdio_init();
     lv_freetype_init(10, 10, 256 * 1024);
-    ui_controls_install();
 }
 
 void gui_startup_finish()
