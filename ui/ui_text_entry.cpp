@@ -10,12 +10,6 @@
 #include "ui/ui_text.h"
 #include "ui/ui_widgets.h"
 
-// The fallback needs the toolkit's text area and keyboard widgets; set to 1
-// once they exist (until then an entry without the native box is cancelled).
-#ifndef TEXT_ENTRY_FALLBACK
-#define TEXT_ENTRY_FALLBACK 0
-#endif
-
 namespace {
 
 int shell_show(lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h, const char *text, int select_all, int password)
@@ -56,12 +50,10 @@ void hide_native(void) { native_edit_ops.hide(); }
 // (empty when it cannot be read).
 void current_text(char *buf, size_t size)
 {
-#if TEXT_ENTRY_FALLBACK
     if (te.textarea) {
         text_copy_utf8(buf, size, lv_textarea_get_text(te.textarea));
         return;
     }
-#endif
     if (!native_edit_ops.get_text(buf, size)) buf[0] = '\0';
 }
 
@@ -77,7 +69,6 @@ bool is_open_hook(void) { return te.cb != nullptr; }
 void build_fallback(lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h, const char *text, bool password,
                     bool inline_mode)
 {
-#if TEXT_ENTRY_FALLBACK
     lv_coord_t hor = lv_disp_get_hor_res(NULL);
     lv_coord_t ver = lv_disp_get_ver_res(NULL);
     te.overlay = ui_make_box(lv_disp_get_layer_top(NULL), 0, 0, hor, ver);
@@ -120,7 +111,7 @@ void build_fallback(lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h, cons
     lv_obj_set_style_border_color(ta, ui_c565(UI_RGB_TEXT), LV_PART_CURSOR);
 
     lv_obj_t *kb = lv_keyboard_create(te.overlay);
-    lv_obj_set_pos(kb, 0, (lv_coord_t)(ver - k));
+    lv_obj_align(kb, LV_ALIGN_TOP_LEFT, 0, (lv_coord_t)(ver - k));  // the keyboard aligns itself to the bottom
     lv_obj_set_size(kb, hor, k);
     lv_obj_set_style_bg_color(kb, ui_c565(UI_RGB_PANEL), 0);
     lv_obj_set_style_bg_opa(kb, LV_OPA_COVER, 0);
@@ -144,19 +135,12 @@ void build_fallback(lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h, cons
     if (te.preselected) {
         lv_textarea_set_text_selection(ta, true);
         lv_label_set_text_sel_start(lv_textarea_get_label(ta), 0);
-        lv_label_set_text_sel_end(lv_textarea_get_label(ta), LV_LABEL_TEXT_SELECTION_OFF - 1);
+        lv_label_set_text_sel_end(lv_textarea_get_label(ta), _lv_ta_char_count(text));
         lv_obj_set_style_bg_color(ta, ui_c565(UI_RGB_ACCENT), LV_PART_SELECTED);
         lv_obj_set_style_text_color(ta, ui_color(0xFFFFFF), LV_PART_SELECTED);
         lv_obj_add_event_cb(ta, text_entry_keyboard_cb, LV_EVENT_VALUE_CHANGED, ta);
     }
-#else
-    // This toolkit has no text area and keyboard yet: without the native box
-    // there is no way to type, so the entry ends as cancelled.
-    (void)x, (void)y, (void)w, (void)h, (void)text, (void)password, (void)inline_mode;
-#endif
 }
-
-bool fallback_shown(void) { return te.overlay != nullptr; }
 
 }  // namespace
 
@@ -198,12 +182,6 @@ void text_entry_open(lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h, con
     }
     te.inline_next = false;
     te.select_mode = -1;
-
-    if (!native && !fallback_shown()) {
-        // Neither path could be shown: end as cancelled rather than leave an
-        // entry open that nothing can finish.
-        text_entry_complete(nullptr);
-    }
 }
 
 void text_entry_open_over(lv_obj_t *obj, const char *initial, int32_t max_len, bool password, TextEntryDoneCb cb,
@@ -276,14 +254,12 @@ void text_entry_complete(const char *text)
 
 void text_entry_keyboard_cb(lv_event_t *e)
 {
-#if TEXT_ENTRY_FALLBACK
     lv_event_code_t code = lv_event_get_code(e);
     lv_obj_t *ta = (lv_obj_t *)lv_event_get_user_data(e);
     if (code == LV_EVENT_VALUE_CHANGED) {
         if (!te.preselected) return;
         te.preselected = false;
-        lv_label_set_text_sel_start(lv_textarea_get_label(ta), LV_LABEL_TEXT_SELECTION_OFF);
-        lv_label_set_text_sel_end(lv_textarea_get_label(ta), LV_LABEL_TEXT_SELECTION_OFF);
+        lv_textarea_clear_selection(ta);
         // The first key typed replaces the selected text.
         const char *now = lv_textarea_get_text(ta);
         size_t n = strlen(te.initial);
@@ -301,9 +277,6 @@ void text_entry_keyboard_cb(lv_event_t *e)
     } else if (code == LV_EVENT_CANCEL) {
         text_entry_complete(nullptr);
     }
-#else
-    (void)e;
-#endif
 }
 
 void text_entry_outside_press_cb(lv_event_t *e)

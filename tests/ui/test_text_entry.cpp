@@ -271,14 +271,140 @@ TEST_F(TextEntryTest, LengthCut)
     EXPECT_EQ(box.text, "");
 }
 
-TEST_F(TextEntryTest, NoWayToTypeEndsAsCancelled)
+// ---- the fallback: no native box, the toolkit's text area and keyboard ----
+
+class FallbackTest : public TextEntryTest {
+protected:
+    void SetUp() override
+    {
+        TextEntryTest::SetUp();
+        box.can_show = false;
+    }
+    lv_obj_t *overlay() { return lv_obj_get_parent(text_entry_get_textarea()); }
+    lv_obj_t *keyboard() { return lv_obj_get_child(overlay(), 1); }
+};
+
+TEST_F(FallbackTest, GeometryAndLook)
 {
-    box.can_show = false;
+    const struct {
+        lv_coord_t y, h;
+        lv_coord_t want_y;
+    } cases[] = {
+        {100, 50, 100},   // above the keyboard: stays
+        {430, 50, 430},   // bottom at 480, the keyboard's top
+        {460, 50, 422},   // would fall under it: 8 px above the keyboard
+        {700, 500, 0},    // cannot fit: not above the top
+    };
+    for (const auto &c : cases) {
+        text_entry_open(100, c.y, 300, c.h, "Kick", 12, false, done_cb, nullptr);
+        lv_obj_t *ta = text_entry_get_textarea();
+        ASSERT_NE(ta, nullptr);
+        lv_obj_update_layout(ta);
+        EXPECT_EQ(lv_obj_get_y(ta), c.want_y) << c.y;
+        EXPECT_EQ(lv_obj_get_x(ta), 100);
+        EXPECT_EQ(lv_obj_get_width(ta), 300);
+        text_entry_abort();
+        tk::advance(50);
+    }
+    text_entry_open(100, 100, 300, 50, "Kick", 12, true, done_cb, nullptr);
+    lv_obj_t *ta = text_entry_get_textarea();
+    EXPECT_STREQ(lv_textarea_get_text(ta), "Kick");
+    EXPECT_TRUE(lv_textarea_get_password_mode(ta));
+    EXPECT_TRUE(lv_textarea_get_one_line(ta));
+    EXPECT_EQ(lv_textarea_get_max_length(ta), 12u);
+    EXPECT_EQ(lv_obj_get_style_pad_top(ta, 0), 10);  // h / 2 - 15
+    EXPECT_EQ(lv_obj_get_style_bg_color(ta, 0).full, 0x31C8);
+    EXPECT_EQ(lv_obj_get_style_border_color(ta, 0).full, 0x059C);
+    lv_obj_t *kb = keyboard();
+    lv_obj_update_layout(kb);
+    EXPECT_EQ(lv_obj_get_y(kb), 480);
+    EXPECT_EQ(lv_obj_get_height(kb), 320);
+    EXPECT_EQ(lv_obj_get_width(kb), 1280);
+    EXPECT_EQ(lv_keyboard_get_textarea(kb), ta);
+    EXPECT_TRUE(lv_obj_has_flag(overlay(), LV_OBJ_FLAG_CLICKABLE));
+    EXPECT_EQ(lv_obj_get_style_bg_opa(overlay(), 0), 170);
+}
+
+TEST_F(FallbackTest, KeyboardReadyAndCancel)
+{
     open();
-    if (text_entry_get_textarea()) GTEST_SKIP() << "the fallback is covered elsewhere";
-    EXPECT_FALSE(text_entry_is_open());
+    lv_textarea_add_text(text_entry_get_textarea(), "x");
+    lv_event_send(keyboard(), LV_EVENT_READY, NULL);
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_EQ(done.text, "Kickx");  // at rest the fallback appends
+    tk::advance(50);
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_disp_get_layer_top(NULL)), 0u);
+
+    done = Done{};
+    open();
+    lv_event_send(keyboard(), LV_EVENT_CANCEL, NULL);
     EXPECT_EQ(done.calls, 1);
     EXPECT_FALSE(done.got_text);
+    EXPECT_FALSE(text_entry_is_open());
+}
+
+TEST_F(FallbackTest, PreselectedTextIsReplacedByTheFirstKey)
+{
+    const struct {
+        int mode;
+        const char *type;
+        const char *want;
+    } cases[] = {
+        {1, "x", "x"},        // the whole text was selected
+        {1, "xy", "xy"},
+        {0, "x", "Kickx"},    // caret at the end
+        {-1, "x", "Kickx"},   // at rest the fallback selects nothing
+    };
+    for (const auto &c : cases) {
+        done = Done{};
+        if (c.mode >= 0) text_entry_set_select_mode(c.mode);
+        open();
+        lv_obj_t *ta = text_entry_get_textarea();
+        if (c.mode == 1) {
+            EXPECT_TRUE(lv_textarea_text_is_selected(ta));
+        }
+        for (const char *p = c.type; *p; p++) lv_textarea_add_char(ta, (uint32_t)*p);
+        EXPECT_STREQ(lv_textarea_get_text(ta), c.want) << c.mode << " " << c.type;
+        EXPECT_FALSE(lv_textarea_text_is_selected(ta));
+        text_entry_commit();
+        EXPECT_EQ(done.text, c.want);
+        tk::advance(50);
+    }
+    // a backspace over the selection empties the text
+    text_entry_set_select_mode(1);
+    open();
+    lv_textarea_del_char(text_entry_get_textarea());
+    EXPECT_STREQ(lv_textarea_get_text(text_entry_get_textarea()), "");
+}
+
+TEST_F(FallbackTest, PressOnTheDimAreaCompletesPressOnTheEntryDoesNot)
+{
+    open();
+    lv_textarea_add_text(text_entry_get_textarea(), "!");
+    ui_click(250, 225);  // on the text area (100..399, 200..249)
+    EXPECT_EQ(done.calls, 0);
+    EXPECT_TRUE(text_entry_is_open());
+    ui_click(640, 600);  // on the keyboard
+    EXPECT_EQ(done.calls, 0);
+    ui_click(640, 100);  // the dim area
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_EQ(done.text.substr(0, 5), "Kick!");
+    EXPECT_EQ(beneath_clicks, 0);  // the closing press never reached the screen
+    tk::advance(50);
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_disp_get_layer_top(NULL)), 0u);
+}
+
+TEST_F(FallbackTest, InlineOverlayLetsPressesThrough)
+{
+    text_entry_set_close_hook(close_hook);
+    open();
+    EXPECT_FALSE(lv_obj_has_flag(overlay(), LV_OBJ_FLAG_CLICKABLE));
+    EXPECT_EQ(lv_obj_get_style_bg_opa(overlay(), 0), LV_OPA_TRANSP);
+    ui_click(640, 100);
+    EXPECT_EQ(beneath_clicks, 1);
+    EXPECT_TRUE(text_entry_is_open());
+    text_entry_abort();
+    EXPECT_EQ(hook_runs, 1);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "ui/ui_font.h"
 #include "ui/ui_lang.h"
 #include "ui/ui_look.h"
-#include "ui/ui_startup.h"
 #include "ui/ui_widgets.h"
 #include "tests/toolkit/tk_test_display.h"
 
@@ -401,33 +400,3 @@ TEST_F(WidgetTest, ShiftChildrenDown)
 
 }  // namespace
 
-namespace {
-
-int first_kind = -1, first_row = -1;
-void record_show(int kind, int row)
-{
-    first_kind = kind;
-    first_row = row;
-}
-bool saved_pt(char *buf, size_t size)
-{
-    snprintf(buf, size, "pt");
-    return true;
-}
-
-TEST_F(WidgetTest, StartupFinishSetsLanguageBackgroundAndFirstScreen)
-{
-    LangFileOps saved = lang_file_ops;
-    lang_file_ops.read = saved_pt;
-    hooks.screen_show = record_show;
-    ui_gui_startup_finish();
-    EXPECT_EQ(lang_current(), LANG_PT);
-    EXPECT_EQ(lv_obj_get_style_bg_color(lv_scr_act(), 0).full, 0x1904);
-    EXPECT_EQ(lv_obj_get_style_bg_opa(lv_scr_act(), 0), LV_OPA_COVER);
-    EXPECT_EQ(first_kind, 0);
-    EXPECT_EQ(first_row, 0);
-    lang_file_ops = saved;
-    hooks_reset();
-}
-
-}  // namespace

@@ -14,6 +14,7 @@
 #include "ui/ui_lang.h"
 #include "ui/ui_look.h"
 #include "ui/ui_popup.h"
+#include "ui/ui_text_entry.h"
 #include "ui/ui_widgets.h"
 
 namespace {
@@ -300,6 +301,25 @@ void scene_popups(void)
     busy_overlay_close();
 }
 
+// ---- text entry without the native box ------------------------------------
+
+int no_native(lv_coord_t, lv_coord_t, lv_coord_t, lv_coord_t, const char *, int, int) { return 0; }
+void entry_done(const char *, void *) {}
+
+void scene_text_entry(void)
+{
+    lv_obj_t *c = fresh();
+    ui_caption_box(c, 100, 100, 700, 200, "DEVICE NAME:");
+    lv_obj_t *field = ui_make_field_box(c, 120, 170, 600, 60, nullptr);
+    native_edit_ops.show = no_native;
+    text_entry_set_select_mode(1);
+    text_entry_open_over(field, "KORVE Stage Left", 16, false, entry_done, nullptr);
+    advance(100);
+    snap("text_entry_fallback");
+    text_entry_abort();
+    advance(50);
+}
+
 // ---- direct drawing --------------------------------------------------------
 
 void graph_cb(lv_event_t *e)
@@ -368,6 +388,7 @@ int main(int argc, char **argv)
     scene_cards();
     scene_popups();
     scene_draw();
+    scene_text_entry();
     lang_set_current(LANG_PT);
     scene_boxes("factories_pt");
     return 0;
