@@ -232,6 +232,22 @@ TEST_F(Store, PropagationTable)
     }
 }
 
+TEST_F(Store, MirrorListHolds256)
+{
+    for (int i = 0; i < PARAM_MIRROR_MAX; i++)
+        param_mirror_add(600, (uint16_t)(1000 + i));
+    param_mirror_add(600, 2000);  // ignored
+    param_set(600, 3);
+    std::vector<unsigned> ids = sent_ids();
+    ASSERT_EQ(ids.size(), 257u);
+    EXPECT_EQ(ids.front(), 600u);
+    EXPECT_EQ(ids.back(), 1255u);
+    bindings_clear_all();
+    events.clear();
+    param_set(600, 4);
+    EXPECT_EQ(sent_ids(), (std::vector<unsigned>{600}));
+}
+
 TEST_F(Store, LinkedChannel)
 {
     param_set_local(3055, 0x0801);  // rows 0/1 and 22/23
