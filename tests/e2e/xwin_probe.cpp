@@ -12,8 +12,10 @@
 // --count RRGGBB prints how many pixels have that colour.
 // --input plays real input through the XTest extension, commands separated
 // by ';': "move X Y" (window coordinates), "down", "up", "key NAME" (an X
-// keysym name such as Return), "type TEXT" (ASCII), "unfocus" (the keyboard
-// focus to the root window, as when another window is chosen), "sleep MS".
+// keysym name such as Return), "type TEXT" (lower-case letters, digits and
+// "/.-"), "focus" (the keyboard focus to the window, as a window manager
+// gives it), "unfocus" (the focus to the root window, as when another window
+// is chosen), "sleep MS".
 // Exit code 0 when the window was found.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -29,6 +31,15 @@
 #include <thread>
 
 namespace {
+
+// A window can vanish between finding it and using it (a dialog closing):
+// note the error instead of ending the program.
+int x_errors;
+int on_x_error(Display *, XErrorEvent *)
+{
+    x_errors++;
+    return 0;
+}
 
 long now_ms()
 {
@@ -122,10 +133,13 @@ void play(Display *d, Window w, const char *script)
         } else if (cmd.compare(0, 5, "type ") == 0) {
             for (char ch : cmd.substr(5)) {
                 char one[2] = {ch, 0};
-                key_tap(d, XStringToKeysym(one));
+                const char *name = ch == '/' ? "slash" : ch == '.' ? "period" : ch == '-' ? "minus" : one;
+                key_tap(d, XStringToKeysym(name));
             }
         } else if (cmd.find("unfocus") != std::string::npos) {
             XSetInputFocus(d, DefaultRootWindow(d), RevertToPointerRoot, CurrentTime);
+        } else if (cmd.find("focus") != std::string::npos) {
+            XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
         } else if (sscanf(cmd.c_str(), " sleep %d", &ms) == 1) {
             XSync(d, False);
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -167,11 +181,16 @@ int main(int argc, char **argv)
         fprintf(stderr, "xwin_probe: no display\n");
         return 1;
     }
+    XSetErrorHandler(on_x_error);
     long t0 = now_ms(), mapped = -1, frame = -1;
     Window w = 0;
     int width = 0, height = 0;
     while (now_ms() - t0 < timeout) {
-        if (!w) w = find(d, DefaultRootWindow(d), title);
+        if (!w || x_errors) {
+            x_errors = 0;
+            mapped = -1;
+            w = find(d, DefaultRootWindow(d), title);
+        }
         if (w) {
             XImage *im = grab(d, w, &width, &height);
             if (im) {

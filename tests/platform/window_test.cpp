@@ -4,6 +4,7 @@
 
 #include "model/hooks.h"
 #include "platform/canvas.h"
+#include "platform/files.h"
 #include "platform/pointer.h"
 
 #include "platform/sys.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -139,10 +141,10 @@ TEST_F(Window, PostedMouseReachesThePointerScaled)
 struct Outside {
     std::atomic<bool> done{false};
     std::thread t;
-    explicit Outside(const std::string &script)
+    explicit Outside(const std::string &script, const char *title = "KORVE", int settle_ms = 0)
     {
-        std::string cmd = std::string(KORVE_PROBE_BIN) + " KORVE 3000 --frame-wait 0 --settle 0 --input '" + script +
-                          "' >/dev/null 2>&1";
+        std::string cmd = std::string(KORVE_PROBE_BIN) + " " + title + " 5000 --frame-wait 0 --settle " +
+                          std::to_string(settle_ms) + " --input '" + script + "' >/dev/null 2>&1";
         t = std::thread([this, cmd] {
             int rc = std::system(cmd.c_str());
             (void)rc;
@@ -198,6 +200,53 @@ TEST_F(Window, FocusLostMidPressReleasesIt)
     EXPECT_LT(released_at - pressed_at, 700u);
     EXPECT_EQ(release_x, 800);
     EXPECT_EQ(release_y, 500);
+}
+
+struct ReadResult {
+    int calls = 0;
+    std::string data;
+};
+
+void on_read(const uint8_t *data, size_t size, void *ctx)
+{
+    ReadResult *r = (ReadResult *)ctx;
+    r->calls++;
+    if (data) r->data.assign((const char *)data, size);
+}
+
+// The real dialog: cancelled with Escape, then a file chosen by typing its
+// path. file_open_read runs the dialog to its end inside this call.
+TEST_F(Window, OpenDialogCancelAndChoose)
+{
+    ReadResult cancelled;
+    {
+        Outside input("focus;move 100 100;key Escape;sleep 100", "Open", 500);
+        EXPECT_EQ(file_open_read(".scn", on_read, &cancelled), 0);
+    }
+    EXPECT_EQ(cancelled.calls, 1);
+    EXPECT_TRUE(cancelled.data.empty());
+    // Let the closed dialog go before the next one opens.
+    for (uint32_t t = tick_ms(); tick_ms() - t < 300;) {
+        window_poll_event();
+        sys.sleep_ms(1);
+    }
+
+    std::string path = "/tmp/korvedlg" + std::to_string(tick_ms() % 100000) + ".scn";
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("scene", f);
+    fclose(f);
+    ReadResult chosen;
+    {
+        // "/" opens the chooser's location field; the rest of the path goes
+        // into it once it is there.
+        Outside input("focus;move 100 100;type /;sleep 400;type " + path.substr(1) + ";sleep 400;key Return;sleep 100",
+                      "Open", 500);
+        EXPECT_EQ(file_open_read(".scn", on_read, &chosen), 0);
+    }
+    EXPECT_EQ(chosen.calls, 1);
+    EXPECT_EQ(chosen.data, "scene");
+    remove(path.c_str());
 }
 
 }  // namespace
