@@ -14,14 +14,15 @@
 namespace {
 
 // Channel row (62 words).
-constexpr uint16_t chan_pattern[62] = {
+constexpr uint16_t chan_pattern[] = {
     0, 0,                       // 0, 48 V off
     1, 80, 128, 3, 2, 0,        // gate: on word, -80 dB, word 4, attack, decay, hold
     0, 0, 1, 100, 1200,         // gain, phase, mute (1 = sounding), pan centre, level 0 dB
-    0, 0, 0, 0, 0, 0, 0, 0,     // AUX 1..8 sends, POST, off
+    1200, 1200, 1200, 1200,     // AUX 1..8 sends, POST, 0 dB (the inputs' sends
+    1200, 1200, 1200, 1200,     // are pulled down at start-up; the DIGI pair's stay)
     1, 1,                       // MAIN L, MAIN R assigned
     0x8000, 0x8000,             // SOLO words off (bit 15 kept)
-    0, 0, 0,                    // FX 1..2 sends, word 27
+    1200, 1200, 0,              // FX 1..2 sends, word 27
     0,                          // delay
     0, 100, 100, 1000, 0, 0, 1200,  // compressor: off, 1:1, 10 ms, 100 ms, 0 dB, flags, 0 dB
     1, 1, 20, 0x8000, 21, 20600,    // EQ on, reserved, HP 24 dB off, LP 24 dB off
@@ -33,7 +34,7 @@ constexpr uint16_t chan_pattern[62] = {
 };
 
 // Bus block, AUX and main (109 words).
-constexpr uint16_t bus_head[21] = {
+constexpr uint16_t bus_head[] = {
     1200, 0, 1, 0, 0, 0,            // level 0 dB, -, mute (sounding), flags, -, -
     0, 100, 100, 1000, 0, 1200,     // compressor: off, 1:1, 10 ms, 100 ms, 0 dB, 0 dB
     0x8000, 0x8000,                 // SOLO words off
@@ -45,7 +46,7 @@ constexpr uint16_t geq_band_freqs[15] = {0x80FA, 0x8190, 0x8276, 100, 163, 250, 
                                          1000, 1600, 2500, 4000, 6300, 10000, 12000};
 
 // FX return (45 words); FX return 1's words 0..39 are the console's own.
-constexpr uint16_t fx_pattern[45] = {
+constexpr uint16_t fx_pattern[] = {
     0, 1,                                       // level, mute (sounding)
     1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200,  // AUX 1..8 sends
     1200, 1200,                                 // MAIN L, MAIN R
@@ -58,6 +59,10 @@ constexpr uint16_t fx_pattern[45] = {
     7, 20000, 500, 100,
     0, 0, 0, 0, 0,                              // effect-engine words
 };
+
+static_assert(sizeof chan_pattern / 2 == 62, "one word per channel-row word");
+static_assert(sizeof bus_head / 2 == BUS_EQ_BANDS, "bus words up to the EQ bands");
+static_assert(sizeof fx_pattern / 2 == 45, "one word per FX-return word");
 
 struct DefaultsTable {
     ParamDefault rows[PARAM_DEFAULT_COUNT];

@@ -106,14 +106,16 @@ TEST_F(Store, StartUpState)
     for (unsigned id = 3206; id <= 3210; id++)
         EXPECT_EQ(param_get(id), 100) << "balance " << id;
     EXPECT_EQ(param_get(3211), 0);
-    // Inputs start down; the DIGI pair keeps its defaults.
+    // Inputs start with faders and sends down; the DIGI pair keeps its defaults.
     const ModelDescriptor &m = korve_model;
     for (int r = 0; r < 26; r++) {
         int base = chan_block_base(r);
         uint16_t want = r < 24 ? 0 : 1200;
         EXPECT_EQ(param_get(base + m.ch_level), want) << "level of row " << r;
         for (int s = 0; s < m.aux_count; s++)
-            EXPECT_EQ(param_get(base + m.ch_aux_send + s), 0) << "row " << r << " aux " << s;
+            EXPECT_EQ(param_get(base + m.ch_aux_send + s), want) << "row " << r << " aux " << s;
+        for (int f = 0; f < m.fx_count; f++)
+            EXPECT_EQ(param_get(base + m.ch_fx_send + f), want) << "row " << r << " fx " << f;
         EXPECT_EQ(param_get(base + m.ch_mute), 1) << "row " << r;
     }
     EXPECT_EQ(param_get(2560), 1200);  // main L first SOLO word
@@ -228,6 +230,22 @@ TEST_F(Store, PropagationTable)
         param_set(c.id, V);
         EXPECT_EQ(events, c.writes) << c.what;
     }
+}
+
+TEST_F(Store, MirrorListHolds256)
+{
+    for (int i = 0; i < PARAM_MIRROR_MAX; i++)
+        param_mirror_add(600, (uint16_t)(1000 + i));
+    param_mirror_add(600, 2000);  // ignored
+    param_set(600, 3);
+    std::vector<unsigned> ids = sent_ids();
+    ASSERT_EQ(ids.size(), 257u);
+    EXPECT_EQ(ids.front(), 600u);
+    EXPECT_EQ(ids.back(), 1255u);
+    bindings_clear_all();
+    events.clear();
+    param_set(600, 4);
+    EXPECT_EQ(sent_ids(), (std::vector<unsigned>{600}));
 }
 
 TEST_F(Store, LinkedChannel)
