@@ -291,3 +291,38 @@ TEST_F(Upkeep_, WithoutAcknowledgementItPolls)
     EXPECT_EQ(list0_polls, 50);
     EXPECT_EQ(readout.inflight_count, 5);
 }
+
+TEST_F(Upkeep_, ConsoleRestartReadsEverythingAgain)
+{
+    testing::internal::CaptureStdout();
+    uint32_t now = 1000;
+    auto settle = [&](int passes) {
+        int requests = 0, names = 0;
+        for (int pass = 0; pass < passes; ++pass, now += 5) {
+            session_pump(now);
+            auto sent = take();
+            for (const Frame &f : sent) {
+                requests += f.kind == 6 && f.payload.size() >= 6 && f.payload[3] == f.payload[1] + 1;
+                names += f.kind == 46;
+            }
+            answer_readout(now);
+            answer_names(sent, -1, now);
+        }
+        return std::make_pair(requests, names);
+    };
+    auto first = settle(200);
+    ASSERT_TRUE(readout_complete());
+    ASSERT_FALSE(upkeep.names_reread);
+    EXPECT_EQ(first, std::make_pair(61, 60));
+    EXPECT_EQ(screen_shows, 2);
+
+    auto restart = fx::frame(1, {});
+    desk_dispatch_datagram(restart.data(), restart.size(), now);
+    auto again = settle(200);
+    EXPECT_EQ(again, std::make_pair(61, 60));
+    EXPECT_TRUE(readout_complete());
+    EXPECT_FALSE(readout.restart);
+    EXPECT_FALSE(upkeep.names_reread);
+    EXPECT_EQ(screen_shows, 3);  // once more, when the names are in again
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "read finished!\nread finished!\n");
+}
