@@ -5,6 +5,7 @@
 #include "model/hooks.h"
 #include "ui/ui_font.h"
 #include "ui/ui_look.h"
+#include "toolkit/lv_list.h"
 #include "ui/ui_widgets.h"
 
 namespace {
@@ -77,24 +78,13 @@ void row_add(int index, const char *name)
 {
     if (!view.list)
         return;
-    // Rows stack top to bottom inside the list's padding, as a column list
-    // lays them out.
-    const lv_font_t *font = font_for_size(FONT_BUTTON);
-    lv_coord_t height = lv_font_get_line_height(font) + 2 * ROW_PAD_Y;
-    lv_coord_t y = LIST_PAD + lv_coord_t(lv_obj_get_child_cnt(view.list)) * (height + ROW_GAP);
-    lv_obj_t *row = lv_obj_create(view.list);
-    lv_obj_remove_style_all(row);
-    lv_obj_add_flag(row, LV_OBJ_FLAG_CLICKABLE);
-    lv_obj_clear_flag(row, LV_OBJ_FLAG_SCROLLABLE);
-    lv_obj_set_pos(row, LIST_PAD, y);
-    lv_obj_set_size(row, LIST_W - 2 * LIST_PAD, height);
+    // A console's own name: shown as it is, not translated.
+    lv_obj_t *row = lv_list_add_btn(view.list, nullptr, name);
+    lv_obj_set_style_text_font(row, font_for_size(FONT_BUTTON), 0);
     lv_obj_set_style_radius(row, 8, 0);
     lv_obj_set_style_border_width(row, 0, 0);
-    lv_obj_t *label = lv_label_create(row);
-    lv_obj_set_style_text_font(label, font, 0);
-    lv_obj_set_pos(label, ROW_PAD_X, ROW_PAD_Y);
-    // A console's own name: shown as it is, not translated.
-    lv_label_set_text(label, name);
+    lv_obj_set_style_pad_hor(row, ROW_PAD_X, 0);
+    lv_obj_set_style_pad_ver(row, ROW_PAD_Y, 0);
     set_colors(row, ROW, TEXT);
     lv_obj_set_user_data(row, reinterpret_cast<void *>(intptr_t(index)));
     lv_obj_add_event_cb(row, row_clicked, LV_EVENT_CLICKED, reinterpret_cast<void *>(intptr_t(index)));
@@ -161,14 +151,17 @@ void device_list_build()
                 connect_clicked);
     flat_button(ui_make_button(view.panel, 285, 374, 254, 52, "Demo", FONT_BUTTON), ROW, TEXT, demo_clicked);
 
-    view.list = lv_obj_create(view.panel);
+    // A list: rows stack in a column and scroll once there are more
+    // consoles than fit.
+    view.list = lv_list_create(view.panel);
     lv_obj_set_pos(view.list, 21, 104);
     lv_obj_set_size(view.list, LIST_W, LIST_H);
     lv_obj_set_style_bg_color(view.list, ui_color(SHADE), 0);
     lv_obj_set_style_bg_opa(view.list, LV_OPA_COVER, 0);
     lv_obj_set_style_border_width(view.list, 0, 0);
     lv_obj_set_style_radius(view.list, 10, 0);
-    lv_obj_set_style_pad_all(view.list, 0, 0);  // rows are placed inside LIST_PAD themselves
+    lv_obj_set_style_pad_all(view.list, LIST_PAD, 0);
+    lv_obj_set_style_pad_row(view.list, ROW_GAP, 0);
 
     hooks.device_list_row_add = row_add;
     hooks.device_list_highlight = highlight;
