@@ -191,6 +191,24 @@ TEST_F(DeviceListView, RefreshEmptiesAndSearchesAgain)
     EXPECT_EQ(fx::host().sent[0].ip, fx::ip(10, 0, 0, 255));
 }
 
+TEST_F(DeviceListView, MoreConsolesThanFitScrollIntoView)
+{
+    const char *names[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    for (int i = 0; i < 8; ++i)
+        found(names[i], fx::ip(10, 0, 0, uint8_t(10 + i)));
+    lv_obj_t *list = device_list_rows();
+    lv_obj_t *last = lv_obj_get_child(list, 7);
+    lv_area_t box, row;
+    lv_obj_get_coords(list, &box);
+    lv_obj_get_coords(last, &row);
+    EXPECT_GT(row.y2, box.y2);  // the eighth row starts out of sight
+    ASSERT_GT(lv_obj_get_scroll_bottom(list), 0);
+    lv_obj_scroll_to_view(last, LV_ANIM_OFF);
+    lv_obj_get_coords(last, &row);
+    EXPECT_LE(row.y2, box.y2);
+    EXPECT_GE(row.y1, box.y1);
+}
+
 TEST_F(DeviceListView, ConnectAndDemoCloseTheLayer)
 {
     struct Case {
