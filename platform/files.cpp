@@ -88,7 +88,7 @@ int file_save_as(const char *file_name, const uint8_t *data, size_t length)
     return ok ? 0 : -1;
 }
 
-void lang_file_location(char *buf, size_t size)
+void lang_file_path(char *buf, size_t size)
 {
     char dir[FILE_PATH_MAX];
     int n = platform_exe_dir(dir, sizeof(dir));
@@ -119,13 +119,13 @@ bool lang_file_read_at(const char *path, char *buffer, size_t size)
 bool lang_file_write(const char *text)
 {
     char path[FILE_PATH_MAX];
-    lang_file_location(path, sizeof(path));
+    lang_file_path(path, sizeof(path));
     return lang_file_write_at(path, text ? text : "");
 }
 
 bool lang_file_read(char *buffer, size_t size)
 {
     char path[FILE_PATH_MAX];
-    lang_file_location(path, sizeof(path));
+    lang_file_path(path, sizeof(path));
     return lang_file_read_at(path, buffer, size);
 }

@@ -45,7 +45,7 @@ int file_open_read(const char *extension, FileReadCallback callback, void *conte
 int file_save_as(const char *file_name, const uint8_t *data, size_t length);
 
 // lang.txt in the executable's folder ("lang.txt" when that is unknown).
-void lang_file_location(char *buf, size_t size);
+void lang_file_path(char *buf, size_t size);
 // Replaces the file with text and a newline; false when it cannot be written.
 bool lang_file_write(const char *text);
 // The first line (at most size - 1 bytes) cut at the first CR, LF or blank;

@@ -1,11 +1,13 @@
 #include "platform/files.h"
 
+#include "platform/sys.h"
 #include "platform/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -181,6 +183,19 @@ TEST(Files, LangFileRead)
     EXPECT_TRUE(lang_file_read_at(path.c_str(), buf, sizeof(buf)));
     EXPECT_STREQ(buf, "pt");
     remove(path.c_str());
+}
+
+TEST(Files, LangFileSitsBesideTheExecutable)
+{
+    char dir[FILE_PATH_MAX];
+    ASSERT_GT(platform_exe_dir(dir, sizeof(dir)), 0);
+    char path[260];
+    lang_file_path(path, sizeof(path));
+    std::string want = std::string(dir) + (dir[strlen(dir) - 1] == '/' ? "" : "/") + "lang.txt";
+    EXPECT_EQ(std::string(path), want);
+    char small[9];  // the folder does not fit: the bare name, in the current directory
+    lang_file_path(small, sizeof(small));
+    EXPECT_STREQ(small, "lang.txt");
 }
 
 TEST(Files, Utf8CutKeepsCharactersWhole)
