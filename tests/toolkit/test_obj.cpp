@@ -199,6 +199,18 @@ TEST_F(ObjTest, AsyncDeleteRunsLaterAndNeverTwice)
     lv_obj_del(p);
     tk::advance(50);
     EXPECT_EQ(lv_obj_get_child_cnt(lv_scr_act()), 0u);
+
+    // Delayed: gone after the delay, and never touched if deleted before.
+    lv_obj_t *d = lv_obj_create(lv_scr_act());
+    lv_obj_t *e = lv_obj_create(lv_scr_act());
+    lv_obj_del_delayed(d, 100);
+    lv_obj_del_delayed(e, 100);
+    lv_obj_del(e);
+    tk::advance(60);
+    EXPECT_TRUE(lv_obj_is_valid(d));
+    tk::advance(100);
+    EXPECT_FALSE(lv_obj_is_valid(d));
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_scr_act()), 0u);
 }
 
 TEST_F(ObjTest, FlagsStatesAndDefaults)
