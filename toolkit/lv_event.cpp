@@ -45,8 +45,9 @@ bool event_is_bubbled(const lv_event_t *e)
 lv_res_t call_callbacks(lv_event_t *e, bool preprocess)
 {
     lv_obj_t *obj = e->current_target;
-    // The list may change under a callback: index it afresh each time.
-    for (uint16_t i = 0; i < obj->event_dsc_cnt; i++) {
+    // The list may change under a callback: index it afresh each time, and
+    // step back when the entry just run, or one before it, was removed.
+    for (int32_t i = 0; i < (int32_t)obj->event_dsc_cnt; i++) {
         lv_event_dsc_t dsc = obj->event_dsc[i];
         bool pre = (dsc.filter & LV_EVENT_PREPROCESS) != 0;
         if (pre != preprocess || !dsc.cb) continue;
@@ -55,6 +56,8 @@ lv_res_t call_callbacks(lv_event_t *e, bool preprocess)
         e->user_data = dsc.user_data;
         dsc.cb(e);
         if (e->deleted) return LV_RES_INV;
+        const lv_event_dsc_t *now = i < (int32_t)obj->event_dsc_cnt ? &obj->event_dsc[i] : nullptr;
+        if (!now || now->cb != dsc.cb || now->user_data != dsc.user_data || now->filter != dsc.filter) i--;
         if (e->stop_processing) return LV_RES_OK;
     }
     return LV_RES_OK;

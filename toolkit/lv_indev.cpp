@@ -177,6 +177,9 @@ bool indev_read(lv_indev_t *indev)
     // A driver that fills nothing in reports the last point, released.
     data.point = indev->proc.pointer.last_raw_point;
     if (indev->driver->read_cb) indev->driver->read_cb(indev->driver, &data);
+    // A reset asked for between reads (an object deleted from a timer) is
+    // done now; left pending, it would cut short the press this read starts.
+    reset_check(indev);
     indev->proc.state = data.state;
     indev->proc.pointer.last_raw_point = data.point;
     // Points off the display are processed as they are: they hit nothing

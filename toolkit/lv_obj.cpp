@@ -200,13 +200,18 @@ void lv_obj_del_async(lv_obj_t *obj)
 }
 
 namespace {
-void del_delayed_cb(lv_timer_t *t) { lv_obj_del((lv_obj_t *)t->user_data); }
+void del_delayed_ready_cb(lv_anim_t *a) { lv_obj_del((lv_obj_t *)a->var); }
 }  // namespace
 
 void lv_obj_del_delayed(lv_obj_t *obj, uint32_t delay_ms)
 {
-    lv_timer_t *t = lv_timer_create(del_delayed_cb, delay_ms, obj);
-    lv_timer_set_repeat_count(t, 1);
+    // An animation of the object: deleted with it if it goes earlier.
+    lv_anim_t a;
+    lv_anim_init(&a);
+    lv_anim_set_var(&a, obj);
+    lv_anim_set_time(&a, delay_ms);
+    lv_anim_set_ready_cb(&a, del_delayed_ready_cb);
+    lv_anim_start(&a);
 }
 
 bool lv_obj_is_valid(const lv_obj_t *obj)

@@ -41,6 +41,7 @@ bool timer_exec(lv_timer_t *t)
     if (t->paused || t->pass_mark == pass_counter) return false;
     if (lv_tick_elaps(t->last_run) < t->period) return false;
     t->pass_mark = pass_counter;
+    t->ran_mark = pass_counter;
     int32_t original = t->repeat_count;
     if (t->repeat_count > 0) t->repeat_count--;
     t->last_run = lv_tick_get();
@@ -134,6 +135,7 @@ lv_timer_t *lv_timer_create(lv_timer_cb_t timer_xcb, uint32_t period, void *user
     // Created inside a pass: first due in the next one, so a callback that
     // keeps posting calls cannot hold the handler for ever.
     t->pass_mark = handler_running ? pass_counter : 0;
+    t->ran_mark = 0;
     timers.insert(timers.begin(), t);
     timer_list_changed = true;
     return t;
@@ -163,8 +165,11 @@ void lv_timer_set_period(lv_timer_t *timer, uint32_t period) { timer->period = p
 void lv_timer_ready(lv_timer_t *timer)
 {
     timer->last_run = lv_tick_get() - timer->period - 1;
-    timer->pass_mark = 0;
     // Rewalk so that a timer already passed in this walk still runs in it.
+    // One that already ran in this pass waits for the next: a timer readying
+    // itself, or two readying each other, would never let the pass end.
+    if (handler_running && timer->ran_mark == pass_counter) return;
+    timer->pass_mark = 0;
     timer_list_changed = true;
 }
 

@@ -28,7 +28,8 @@ typedef struct _lv_timer_t {
     void *user_data;
     int32_t repeat_count;   // runs left; -1 for ever; deleted when it reaches 0
     uint32_t paused : 1;
-    uint32_t pass_mark;     // handler pass in which it last ran (private)
+    uint32_t pass_mark;     // handler pass it may not run in again (private)
+    uint32_t ran_mark;      // handler pass in which it last ran (private)
 } lv_timer_t;
 
 // Runs every timer that is due. Returns the ms until the next one is due

@@ -203,12 +203,14 @@ TEST_F(IndevTest, DeletedDuringItsOwnEventsIsNeverTouched)
 {
     // Deleting the target, or its parent, in CLICKED, RELEASED or PRESSED:
     // no further events to it, and (for PRESSED) the rest of that press is
-    // not handed to the object beneath.
+    // not handed to the object beneath. Deleted later, between two reads,
+    // the last pressed object must leave no trace on the next press either.
+    enum How { TARGET, PARENT, LATER };
     struct Case {
         int code;
-        bool parent;
-    } cases[] = {{LV_EVENT_CLICKED, false}, {LV_EVENT_CLICKED, true}, {LV_EVENT_RELEASED, true},
-                 {LV_EVENT_PRESSED, false}, {LV_EVENT_SHORT_CLICKED, true}};
+        How how;
+    } cases[] = {{LV_EVENT_CLICKED, TARGET},  {LV_EVENT_CLICKED, PARENT},       {LV_EVENT_RELEASED, PARENT},
+                 {LV_EVENT_PRESSED, TARGET},  {LV_EVENT_SHORT_CLICKED, PARENT}, {LV_EVENT_CLICKED, LATER}};
     for (const Case &k : cases) {
         g_rec = Rec();
         lv_obj_t *beneath = box(lv_scr_act(), 0, 0, 100, 100);
@@ -216,7 +218,8 @@ TEST_F(IndevTest, DeletedDuringItsOwnEventsIsNeverTouched)
         lv_obj_t *b = box(holder, 10, 10, 50, 30);
         track(beneath);
         track(b);
-        lv_obj_add_event_cb(b, k.parent ? del_parent_cb : del_target_cb, (lv_event_code_t)k.code, nullptr);
+        if (k.how != LATER)
+            lv_obj_add_event_cb(b, k.how == TARGET ? del_target_cb : del_parent_cb, (lv_event_code_t)k.code, nullptr);
         tk::press(20, 20);
         tk::advance(60);
         tk::release();
@@ -231,7 +234,7 @@ TEST_F(IndevTest, DeletedDuringItsOwnEventsIsNeverTouched)
         EXPECT_EQ(count_of(beneath, LV_EVENT_PRESSED), 0) << k.code;
         EXPECT_EQ(count_of(beneath, LV_EVENT_CLICKED), 0) << k.code;
         lv_obj_clean(lv_scr_act());
-        // The next press works normally.
+        // The next press works normally, even on the read right after.
         g_rec = Rec();
         lv_obj_t *n = box(lv_scr_act(), 0, 0, 100, 100);
         track(n);
@@ -239,7 +242,8 @@ TEST_F(IndevTest, DeletedDuringItsOwnEventsIsNeverTouched)
         tk::advance(20);
         tk::release();
         tk::advance(20);
-        EXPECT_EQ(count_of(n, LV_EVENT_CLICKED), 1);
+        EXPECT_EQ(count_of(n, LV_EVENT_PRESSED), 1) << k.code;
+        EXPECT_EQ(count_of(n, LV_EVENT_CLICKED), 1) << k.code;
         lv_obj_clean(lv_scr_act());
     }
 }

@@ -21,6 +21,16 @@ void del_target_cb(lv_event_t *e) { lv_obj_del(lv_event_get_target(e)); }
 
 void del_parent_cb(lv_event_t *e) { lv_obj_del(lv_obj_get_parent(lv_event_get_target(e))); }
 
+// Logs, then removes itself (user data "once") or the first log_cb ("drop").
+void remove_cb(lv_event_t *e)
+{
+    const char *what = (const char *)lv_event_get_user_data(e);
+    g_log.push_back(what);
+    lv_obj_t *o = lv_event_get_current_target(e);
+    if (std::string(what) == "once") lv_obj_remove_event_cb_with_user_data(o, remove_cb, what);
+    else lv_obj_remove_event_cb(o, log_cb);
+}
+
 struct DelCount {
     int n = 0;
     std::vector<lv_obj_t *> order;
@@ -117,6 +127,22 @@ TEST_F(ObjTest, CallbacksRunInOrderWithOwnUserDataAndCanBeRemoved)
     lv_event_send(o, LV_EVENT_CLICKED, nullptr);
     want = {"c:7"};
     EXPECT_EQ(g_log, want);
+
+    // Callbacks removed while the event is delivered, the running one or one
+    // before it: the rest still run, each once.
+    lv_obj_t *r = lv_obj_create(lv_scr_act());
+    lv_obj_add_event_cb(r, log_cb, LV_EVENT_CLICKED, (void *)"x");
+    lv_obj_add_event_cb(r, remove_cb, LV_EVENT_CLICKED, (void *)"once");
+    lv_obj_add_event_cb(r, remove_cb, LV_EVENT_CLICKED, (void *)"drop");
+    lv_obj_add_event_cb(r, log_cb, LV_EVENT_CLICKED, (void *)"y");
+    g_log.clear();
+    lv_event_send(r, LV_EVENT_CLICKED, nullptr);
+    want = {"x:7", "once", "drop", "y:7"};
+    EXPECT_EQ(g_log, want);
+    g_log.clear();
+    lv_event_send(r, LV_EVENT_CLICKED, nullptr);
+    want = {"drop"};  // which took "y" away before its turn
+    EXPECT_EQ(g_log, want);
 }
 
 TEST_F(ObjTest, NoBubblingUnlessTheFlagAsks)
@@ -172,6 +198,18 @@ TEST_F(ObjTest, AsyncDeleteRunsLaterAndNeverTwice)
     lv_obj_del_async(c);
     lv_obj_del(p);
     tk::advance(50);
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_scr_act()), 0u);
+
+    // Delayed: gone after the delay, and never touched if deleted before.
+    lv_obj_t *d = lv_obj_create(lv_scr_act());
+    lv_obj_t *e = lv_obj_create(lv_scr_act());
+    lv_obj_del_delayed(d, 100);
+    lv_obj_del_delayed(e, 100);
+    lv_obj_del(e);
+    tk::advance(60);
+    EXPECT_TRUE(lv_obj_is_valid(d));
+    tk::advance(100);
+    EXPECT_FALSE(lv_obj_is_valid(d));
     EXPECT_EQ(lv_obj_get_child_cnt(lv_scr_act()), 0u);
 }
 

@@ -28,6 +28,15 @@ void self_delete_cb(lv_timer_t *t)
 lv_timer_t *g_other = nullptr;
 void ready_other_cb(lv_timer_t *) { lv_timer_ready(g_other); }
 
+// Readies itself, or its partner, from its own run (a guard stops a loop).
+lv_timer_t *g_partner[2] = {nullptr, nullptr};
+void ready_again_cb(lv_timer_t *t)
+{
+    Runs *r = (Runs *)t->user_data;
+    if (++r->n > 50) return;
+    lv_timer_ready(t == g_partner[0] ? g_partner[1] : t == g_partner[1] ? g_partner[0] : t);
+}
+
 void async_cb(void *p) { (*(int *)p)++; }
 
 void anim_exec(void *var, int32_t v) { *(int32_t *)var = v; }
@@ -73,6 +82,21 @@ TEST_F(TimerTest, ReadyRunsInTheSamePassResetAndPeriod)
     (void)early;
     lv_timer_handler();
     EXPECT_EQ(r.n, 1);  // readied during the pass, run in it, once
+
+    // One that already ran in this pass runs again in the next, so a timer
+    // readying itself, or two readying each other, cannot hold the handler.
+    Runs self, a, b;
+    lv_timer_t *itself = lv_timer_create(ready_again_cb, 10000, &self);
+    g_partner[0] = lv_timer_create(ready_again_cb, 10000, &a);
+    g_partner[1] = lv_timer_create(ready_again_cb, 10000, &b);
+    lv_timer_ready(itself);
+    lv_timer_ready(g_partner[0]);
+    for (int pass = 1; pass <= 2; pass++) {
+        lv_timer_handler();
+        EXPECT_EQ(self.n, pass);
+        EXPECT_EQ(a.n, pass);
+        EXPECT_EQ(b.n, pass);
+    }
 
     Runs p;
     lv_timer_t *t = lv_timer_create(count_cb, 100, &p);
