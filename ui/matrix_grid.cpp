@@ -8,7 +8,7 @@
 namespace {
 
 struct GridState {
-    MatrixGridSpec spec;
+    MatrixGridSpec desc;
     MatrixLayout layout;
     lv_obj_t *grid[MATRIX_MAX_GROUPS];
     lv_obj_t *caption[MATRIX_CAPTION_SLOTS];
@@ -53,7 +53,7 @@ MatrixCell cell_under_pointer(int g, lv_point_t p)
 {
     lv_area_t a;
     lv_obj_get_coords(gs.grid[g], &a);
-    return matrix_cell_at(&gs.spec, gs.layout.row_h, g, a.x1, a.y1, lv_area_get_width(&a), p.x, p.y);
+    return matrix_cell_at(&gs.desc, gs.layout.row_h, g, a.x1, a.y1, lv_area_get_width(&a), p.x, p.y);
 }
 
 void rect(lv_draw_ctx_t *ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, ColorRgb c, lv_opa_t opa,
@@ -70,16 +70,16 @@ void rect(lv_draw_ctx_t *ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Co
 
 }  // namespace
 
-int matrix_grid_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t h, const MatrixGridSpec *spec)
+int matrix_grid_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t h, const MatrixGridSpec *desc)
 {
-    MatrixGridSpec copy = *spec;
+    MatrixGridSpec copy = *desc;
     MatrixLayout l;
     if (matrix_layout_compute(&copy, w, h, lv_disp_get_hor_res(nullptr), lv_disp_get_ver_res(nullptr), &l) < 0)
         return -1;
-    gs.spec = copy;
+    gs.desc = copy;
     gs.layout = l;
     clear_state();
-    const MatrixGridSpec &s = gs.spec;
+    const MatrixGridSpec &s = gs.desc;
     int C = s.columns;
     char buf[MATRIX_LABEL_LEN];
 
@@ -143,13 +143,13 @@ bool matrix_grid_is_built(void) { return gs.built; }
 
 void matrix_grid_highlight_column(int column)
 {
-    gs.spec.highlighted_column = column;
+    gs.desc.highlighted_column = column;
     if (!gs.built) return;
     for (int slot = 0; slot < MATRIX_CAPTION_SLOTS; slot++) {
         lv_obj_t *cap = gs.caption[slot];
         if (!cap) continue;
         lv_color_t c;
-        c.full = (slot % gs.spec.columns) == column ? 0x059C : 0xF7BF;
+        c.full = (slot % gs.desc.columns) == column ? 0x059C : 0xF7BF;
         lv_obj_set_style_text_color(cap, c, 0);
     }
     redraw_all();
@@ -167,7 +167,7 @@ void matrix_grid_touch_cb(lv_event_t *e)
     lv_point_t p;
     if (code == LV_EVENT_PRESSED) {
         if (!pointer(&p)) return;
-        matrix_drag_press(&gs.spec, &gs.edit, g, cell_under_pointer(g, p));
+        matrix_drag_press(&gs.desc, &gs.edit, g, cell_under_pointer(g, p));
         lv_obj_invalidate(gs.grid[g]);
     } else if (code == LV_EVENT_PRESSING) {
         if (!pointer(&p) || !gs.edit.active || gs.edit.group != g) return;
@@ -176,19 +176,19 @@ void matrix_grid_touch_cb(lv_event_t *e)
         matrix_drag_lost(&gs.edit);
         lv_obj_invalidate(gs.grid[g]);
     } else if (code == LV_EVENT_RELEASED) {
-        // The grid spec's callbacks may rebuild the page: redraw only a live grid.
-        if (matrix_drag_release(&gs.spec, &gs.edit, g) && gs.built) redraw_all();
+        // The grid description's callbacks may rebuild the page: redraw only a live grid.
+        if (matrix_drag_release(&gs.desc, &gs.edit, g) && gs.built) redraw_all();
     }
 }
 
 void matrix_caption_click_cb(lv_event_t *e)
 {
-    if (gs.spec.column_click) gs.spec.column_click((int)(intptr_t)lv_event_get_user_data(e));
+    if (gs.desc.column_click) gs.desc.column_click((int)(intptr_t)lv_event_get_user_data(e));
 }
 
 void matrix_caption_long_press_cb(lv_event_t *e)
 {
-    if (!gs.spec.set) return;
+    if (!gs.desc.set) return;
     int column = (int)(intptr_t)lv_event_get_user_data(e);
     uint32_t now = lv_tick_get();
     switch (lv_event_get_code(e)) {
@@ -196,14 +196,14 @@ void matrix_caption_long_press_cb(lv_event_t *e)
         matrix_hold_press(&gs.edit, column, now);
         break;
     case LV_EVENT_PRESSING:
-        if (matrix_hold_move(&gs.spec, &gs.edit, column, now)) redraw_all();
+        if (matrix_hold_move(&gs.desc, &gs.edit, column, now)) redraw_all();
         break;
     case LV_EVENT_PRESS_LOST:
         matrix_hold_lost(&gs.edit);
         redraw_all();
         break;
     case LV_EVENT_RELEASED:
-        if (matrix_hold_release(&gs.spec, &gs.edit, column) && gs.built) redraw_all();
+        if (matrix_hold_release(&gs.desc, &gs.edit, column) && gs.built) redraw_all();
         break;
     default:
         break;
@@ -216,7 +216,7 @@ void matrix_grid_draw_cb(lv_event_t *e)
     lv_obj_t *obj = lv_event_get_target(e);
     if (!gs.built || gs.grid[g] != obj) return;
     lv_draw_ctx_t *ctx = lv_event_get_draw_ctx(e);
-    const MatrixGridSpec &s = gs.spec;
+    const MatrixGridSpec &s = gs.desc;
     lv_area_t a;
     lv_obj_get_coords(obj, &a);
     int32_t d = lv_area_get_width(&a), t = gs.layout.row_h;

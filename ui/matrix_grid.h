@@ -7,8 +7,8 @@
 #include "ui/matrix_logic.h"
 
 // Builds the grid in (x, y, w, h) pixels. Returns -1 and builds nothing when
-// the grid spec cannot be laid out (no columns, no room).
-int matrix_grid_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t h, const MatrixGridSpec *spec);
+// the grid description cannot be laid out (no columns, no room).
+int matrix_grid_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t h, const MatrixGridSpec *desc);
 void matrix_grid_highlight_column(int column);
 void matrix_grid_invalidate(void);
 bool matrix_grid_is_built(void);

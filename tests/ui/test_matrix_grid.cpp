@@ -14,7 +14,7 @@ void label(int i, char *buf, int len) { snprintf(buf, (size_t)len, "%d", i + 1);
 
 class MatrixGrid : public ctl::Fixture {
 protected:
-    MatrixGridSpec spec(int rows, int cols)
+    MatrixGridSpec desc(int rows, int cols)
     {
         for (auto &r : cells)
             for (int &c : r) c = 0;
@@ -38,7 +38,7 @@ lv_obj_t *grid_of(lv_obj_t *parent) { return lv_obj_get_child(parent, -1); }
 
 TEST_F(MatrixGrid, DragSetsARectangleAndCommitsOnce)
 {
-    MatrixGridSpec s = spec(4, 4);
+    MatrixGridSpec s = desc(4, 4);
     lv_obj_t *page = ui_make_box(scr, 0, 0, 1600, 1000);
     ASSERT_EQ(matrix_grid_build(page, 20, 20, 800, 500, &s), 0);
     lv_area_t a;
@@ -58,14 +58,14 @@ TEST_F(MatrixGrid, DragSetsARectangleAndCommitsOnce)
 
 TEST_F(MatrixGrid, RefusesAGridWithoutColumns)
 {
-    MatrixGridSpec s = spec(4, 0);
+    MatrixGridSpec s = desc(4, 0);
     EXPECT_EQ(matrix_grid_build(scr, 0, 0, 800, 500, &s), -1);
     EXPECT_FALSE(matrix_grid_is_built());
 }
 
 TEST_F(MatrixGrid, AnOldGridDeletedLateLeavesTheNewOne)
 {
-    MatrixGridSpec s = spec(4, 4);
+    MatrixGridSpec s = desc(4, 4);
     lv_obj_t *old_page = ui_make_box(scr, 0, 0, 800, 500);
     matrix_grid_build(old_page, 0, 0, 800, 500, &s);
     lv_obj_t *new_page = ui_make_box(scr, 0, 500, 800, 500);
@@ -80,7 +80,7 @@ TEST_F(MatrixGrid, AnOldGridDeletedLateLeavesTheNewOne)
 
 TEST_F(MatrixGrid, HighlightFollowsTheFirst64Captions)
 {
-    MatrixGridSpec s = spec(2, 70);
+    MatrixGridSpec s = desc(2, 70);
     lv_obj_t *page = ui_make_box(scr, 0, 0, 1600, 1000);
     ASSERT_EQ(matrix_grid_build(page, 0, 0, 1600, 400, &s), 0);
     matrix_grid_highlight_column(65);
@@ -101,7 +101,7 @@ TEST_F(MatrixGrid, HighlightFollowsTheFirst64Captions)
 
 TEST_F(MatrixGrid, CaptionHoldFillsTheColumn)
 {
-    MatrixGridSpec s = spec(4, 4);
+    MatrixGridSpec s = desc(4, 4);
     s.column_click = [](int) {};
     cells[0][1] = cells[1][1] = cells[2][1] = 1;
     lv_obj_t *page = ui_make_box(scr, 0, 0, 1600, 1000);

@@ -67,7 +67,7 @@ TEST(MatrixLogic, LayoutArithmetic)
     EXPECT_EQ(l.row_h, 70);
     EXPECT_EQ(l.header_w, 150);
     EXPECT_EQ(l.column_w, 106);
-    // Sizes that the grid spec sets below the fit widen to 80 x 46 design units.
+    // Sizes that the grid description sets below the fit widen to 80 x 46 design units.
     s.column_width = 40;
     s.row_height = 30;
     ASSERT_EQ(matrix_layout_compute(&s, 1000, 600, 1600, 1000, &l), 0);
@@ -131,7 +131,7 @@ struct Fixture {
         cells[r][0] = c;
     }
     static void commit() { commits++; }
-    static MatrixGridSpec spec(bool single, int rows)
+    static MatrixGridSpec desc(bool single, int rows)
     {
         MatrixGridSpec s = spec_for(rows, 4, 1);
         s.mode = single;
@@ -151,7 +151,7 @@ int Fixture::commits;
 
 TEST(MatrixLogic, MultiDragClearsFromASetCell)
 {
-    MatrixGridSpec s = Fixture::spec(false, 4);
+    MatrixGridSpec s = Fixture::desc(false, 4);
     Fixture::cells[1][1] = 1;
     Fixture::cells[1][2] = 1;
     Fixture::cells[2][1] = 1;
@@ -204,7 +204,7 @@ TEST(MatrixLogic, SingleChoiceShapes)
         {0, 2, {2, 0, 0, 0, 0, 0, 0, 0}, "deltas of opposite sign: only the current row"},
     };
     for (const auto &c : cases) {
-        MatrixGridSpec s = Fixture::spec(true, 8);
+        MatrixGridSpec s = Fixture::desc(true, 8);
         MatrixEdit e;
         matrix_edit_reset(&e);
         matrix_drag_press(&s, &e, 0, {2, 0});
@@ -215,7 +215,7 @@ TEST(MatrixLogic, SingleChoiceShapes)
         EXPECT_EQ(got, c.cols) << c.why;
     }
     // Up-left diagonal from (5, 3) to (2, 0); columns off the grid stay.
-    MatrixGridSpec s = Fixture::spec(true, 8);
+    MatrixGridSpec s = Fixture::desc(true, 8);
     MatrixEdit e;
     matrix_edit_reset(&e);
     matrix_drag_press(&s, &e, 0, {5, 3});
@@ -229,7 +229,7 @@ TEST(MatrixLogic, SingleChoiceShapes)
 
 TEST(MatrixLogic, CaptionHold)
 {
-    MatrixGridSpec s = Fixture::spec(false, 4);
+    MatrixGridSpec s = Fixture::desc(false, 4);
     Fixture::cells[0][2] = 1;
     Fixture::cells[1][2] = 1;
     Fixture::cells[2][2] = 1;  // one clear row: 3
