@@ -501,13 +501,7 @@ bool native_edit_show(int x, int y, int width, int height, const char *text, boo
     const char *t = text ? text : "";
     size_t len = line_end(t, strlen(t));
     char buf[NATIVE_EDIT_MAX_CHARS * 4 + 1];
-    size_t n = 0, chars = 0;
-    while (n < len && chars < (size_t)NATIVE_EDIT_MAX_CHARS) {
-        size_t step = 1;
-        while (n + step < len && ((unsigned char)t[n + step] & 0xC0) == 0x80) step++;
-        n += step;
-        chars++;
-    }
+    size_t n = utf8_prefix_chars(t, len, NATIVE_EDIT_MAX_CHARS);
     memcpy(buf, t, n);
     buf[n] = 0;
     if (!g_utf8_validate(buf, -1, nullptr)) buf[0] = 0;

@@ -203,6 +203,21 @@ TEST(Files, Utf8CutKeepsCharactersWhole)
         utf8_copy(buf, c.size, c.text);
         EXPECT_STREQ(buf, c.expect) << c.text << " in " << c.size;
     }
+    // The first N characters: a stray byte counts as one character, so a
+    // run of continuation bytes can never make one character longer than 4.
+    struct Prefix {
+        std::string text;
+        size_t chars, bytes;
+    } prefixes[] = {
+        {"abc", 2, 2},
+        {"a\xC3\xA7\xC3\xA3o", 2, 3},
+        {"\xE2\x88\x9E\xF0\x9F\x8E\x9A!", 2, 7},
+        {"abc", 9, 3},
+        {"a" + std::string(2000, '\x80'), 256, 256},
+        {std::string("\xC3") + "a", 1, 1},
+    };
+    for (const Prefix &p : prefixes)
+        EXPECT_EQ(utf8_prefix_chars(p.text.data(), p.text.size(), p.chars), p.bytes) << p.text.size() << " bytes";
     EXPECT_TRUE(utf8_valid("\xC3\x8A", 2));
     EXPECT_FALSE(utf8_valid("\xC0\xAF", 2));      // overlong "/"
     EXPECT_FALSE(utf8_valid("\xED\xA0\x80", 3));  // surrogate

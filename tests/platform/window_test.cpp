@@ -84,6 +84,11 @@ TEST_F(Window, TextBoxLimitsAndCuts)
     for (int i = 0; i < 300; i++) many += "\xC3\xA7";  // 300 x "ç"
     ASSERT_TRUE(native_edit_show(0, 0, 800, 60, many.c_str(), false, false));
     EXPECT_EQ(text(), std::string(many, 0, 2 * NATIVE_EDIT_MAX_CHARS));
+    // Not UTF-8 (a lead byte and a long run of continuation bytes): shown
+    // empty, and the cut to 256 characters stays inside its buffer.
+    std::string broken = "a\xC3" + std::string(3000, '\x80');
+    ASSERT_TRUE(native_edit_show(0, 0, 800, 60, broken.c_str(), false, false));
+    EXPECT_EQ(text(), "");
     ASSERT_TRUE(native_edit_show(0, 0, 800, 60, "a\xC3\xA7\xC3\xA3o", false, true));
     char small[4];
     // Password style still reads back in clear; a cut never splits a character.
