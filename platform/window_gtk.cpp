@@ -603,7 +603,8 @@ int chooser_run(GtkFileChooserAction action, const char *pattern, const char *pr
     GtkFileChooser *fc = GTK_FILE_CHOOSER(d);
     GtkFileFilter *f = gtk_file_filter_new();
     gtk_file_filter_set_name(f, pattern);
-    gtk_file_filter_add_pattern(f, pattern);
+    char glob[4 * (4 * FILE_FILTER_EXT_MAX + 2)];
+    gtk_file_filter_add_pattern(f, file_pattern_any_case(pattern, glob, sizeof(glob)) ? glob : pattern);
     gtk_file_chooser_add_filter(fc, f);
     gtk_file_chooser_set_local_only(fc, TRUE);
     if (save) {

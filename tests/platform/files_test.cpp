@@ -44,6 +44,24 @@ TEST(Files, FilterPairs)
     EXPECT_EQ(filter_of(std::string(32, 'a').c_str()), "*.*\0*.*\0\0"s);
     char tiny[8];
     EXPECT_EQ(file_filter_build(".scn", tiny, sizeof(tiny)), 0u);
+
+    // What the dialog lists: letters in either case, '[' as itself.
+    struct Glob {
+        const char *pattern, *glob;
+    } globs[] = {
+        {"*.scn", "*.[sS][cC][nN]"},
+        {"*.Cen\xC3\xA1", "*.[cC][eE][nN]\xC3\xA1"},
+        {"*.*", "*.*"},
+        {"*.v2[1]", "*.[vV]2[[]1]"},
+    };
+    for (const Glob &g : globs) {
+        char out[64];
+        ASSERT_TRUE(file_pattern_any_case(g.pattern, out, sizeof(out))) << g.pattern;
+        EXPECT_STREQ(out, g.glob) << g.pattern;
+    }
+    char exact[15];  // "*.[sS][cC][nN]" and its NUL
+    EXPECT_TRUE(file_pattern_any_case("*.scn", exact, sizeof(exact)));
+    EXPECT_FALSE(file_pattern_any_case("*.scn", exact, sizeof(exact) - 1));
 }
 
 // The dialogs answer from here.
