@@ -563,12 +563,11 @@ bool native_edit_get_selection(int *start, int *end)
 
 void native_edit_type(const char *text)
 {
-    if (!native_edit_visible() || !text) return;
+    if (!native_edit_visible() || !text || !g_utf8_validate(text, -1, nullptr)) return;
     GtkEditable *ed = GTK_EDITABLE(win.entry);
     gint s = 0, e = 0;
     if (gtk_editable_get_selection_bounds(ed, &s, &e)) gtk_editable_delete_text(ed, s, e);
     gint pos = gtk_editable_get_position(ed);
-    if (!g_utf8_validate(text, -1, nullptr)) return;
     gtk_editable_insert_text(ed, text, -1, &pos);
     gtk_editable_set_position(ed, pos);
 }

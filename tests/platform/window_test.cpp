@@ -69,6 +69,10 @@ TEST_F(Window, TextBoxKeepsOneLine)
     EXPECT_EQ(text(), "xz");
     native_edit_type("\n");
     EXPECT_EQ(text(), "xz");
+    // Text that is not UTF-8 is not typed, and leaves a selection alone.
+    ASSERT_TRUE(native_edit_show(100, 100, 400, 60, "sel", true, false));
+    native_edit_type("\xC3(");
+    EXPECT_EQ(text(), "sel");
 
     ASSERT_TRUE(native_edit_show(100, 100, 400, 60, "caret", false, false));
     ASSERT_TRUE(native_edit_get_selection(&s, &e));
