@@ -51,7 +51,7 @@ const AutomationHost HOST_DEFAULT = {
 }  // namespace
 
 AutomationHost automation_host = HOST_DEFAULT;
-ScriptRunner script_runner = {nullptr, false, 0, 0, 0, 0, 0, 0, 0};
+ScriptRunner script_runner = {nullptr, false, 0, 0, 0, 0, 0, 0, 0, 0};
 TimedCapture timed_capture = {nullptr, 0, 0};
 
 void automation_host_reset()
@@ -152,6 +152,13 @@ bool script_read_line(FILE *file, char *buffer)
 
 namespace {
 
+// The next step comes ms after now.
+void wait_for(uint32_t now, uint32_t ms)
+{
+    script_runner.wait_from = now;
+    script_runner.wait_ms = ms;
+}
+
 // Canvas point to client point, read when the command runs.
 void to_client(int x, int y, int *cx, int *cy)
 {
@@ -207,10 +214,10 @@ void gesture_step(uint32_t now)
     if (s.gesture == 't') {
         if (s.step == 0) {
             automation_host.pointer_event(POINTER_DOWN, s.x1, s.y1);
-            s.next_ms = now + 80;
+            wait_for(now, 80);
         } else {
             automation_host.pointer_event(POINTER_UP, s.x1, s.y1);
-            s.next_ms = now + 20;
+            wait_for(now, 20);
             s.gesture = 0;
         }
         s.step++;
@@ -225,13 +232,13 @@ void gesture_step(uint32_t now)
             automation_host.pointer_event(event, x, y);
         else
             post(event, x, y);
-        s.next_ms = now + (v == 0 || v == 20 ? 300 : 40);
+        wait_for(now, v == 0 || v == 20 ? 300 : 40);
     } else {
         if (s.gesture == 'a')
             automation_host.pointer_event(POINTER_UP, s.x2, s.y2);
         else
             post(POINTER_UP, s.x2, s.y2);
-        s.next_ms = now + 20;
+        wait_for(now, 20);
         s.gesture = 0;
     }
     s.step++;
@@ -248,7 +255,7 @@ void script_run(const ScriptCommand *cmd, uint32_t now)
     case SCRIPT_NONE:
         break;
     case SCRIPT_WAIT:
-        s.next_ms = now + (uint32_t)(v[0] > 0 ? v[0] : 0);
+        wait_for(now, (uint32_t)(v[0] > 0 ? v[0] : 0));
         break;
     case SCRIPT_RESIZE:
         automation_host.set_client_size(v[0], v[1]);
@@ -266,13 +273,13 @@ void script_run(const ScriptCommand *cmd, uint32_t now)
         post(POINTER_DOWN, v[0], v[1]);
         for (int i = 1; i <= 5; i++) post(POINTER_MOVE, along(v[0], v[2], i, 5), along(v[1], v[3], i, 5));
         post(POINTER_UP, v[2], v[3]);
-        s.next_ms = now + 20;
+        wait_for(now, 20);
         break;
     case SCRIPT_CLICK:
         post(POINTER_MOVE, v[0], v[1]);
         post(POINTER_DOWN, v[0], v[1]);
         post(POINTER_UP, v[0], v[1]);
-        s.next_ms = now + 20;
+        wait_for(now, 20);
         break;
     case SCRIPT_CAPTURE:
         automation_host.refresh_now();
@@ -301,7 +308,7 @@ bool script_step(uint32_t now)
     ScriptRunner &s = script_runner;
     if (s.ended) return false;
     if (!s.file) return true;
-    if ((int32_t)(now - s.next_ms) < 0) return true;
+    if ((uint32_t)(now - s.wait_from) < s.wait_ms) return true;
     if (s.gesture) {
         gesture_step(now);
         return true;

@@ -88,7 +88,10 @@ void script_parse(const char *line, ScriptCommand *out);
 struct ScriptRunner {
     FILE *file;           // null: no script, or it has ended
     bool ended;
-    uint32_t next_ms;     // nothing happens before it
+    // Nothing happens until wait_ms have passed since wait_from. Kept as a
+    // span, not an end time: a span compares safely wherever the 32-bit
+    // tick stands (a fresh runner, wait 0, is due at once).
+    uint32_t wait_from, wait_ms;
     char gesture;         // 't', 'a', 'r' under way, or 0
     int step;
     int x1, y1, x2, y2;   // canvas pixels

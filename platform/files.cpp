@@ -42,6 +42,29 @@ size_t file_filter_build(const char *extension, char *filter, size_t size)
     return need;
 }
 
+bool file_pattern_any_case(const char *pattern, char *out, size_t size)
+{
+    size_t n = 0;
+    for (const char *p = pattern; *p; p++) {
+        char c = *p;
+        bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        char piece[5] = {c, 0, 0, 0, 0};
+        if (letter) {
+            char lower = (char)(c | 0x20);
+            piece[0] = '[', piece[1] = lower, piece[2] = (char)(lower - 32), piece[3] = ']';
+        } else if (c == '[') {
+            piece[0] = '[', piece[1] = '[', piece[2] = ']';
+        }
+        size_t len = strlen(piece);
+        if (n + len >= size) return false;
+        memcpy(out + n, piece, len);
+        n += len;
+    }
+    if (n >= size) return false;
+    out[n] = 0;
+    return true;
+}
+
 int file_open_read(const char *extension, FileReadCallback callback, void *context)
 {
     char filter[2 * (4 * FILE_FILTER_EXT_MAX + 2) + 1];

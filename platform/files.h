@@ -29,6 +29,12 @@ void file_dialogs_reset();
 // written including the last NUL, or 0 when filter (size bytes) is too small.
 size_t file_filter_build(const char *extension, char *filter, size_t size);
 
+// The dialog's glob for pattern ("*.scn" -> "*.[sS][cC][nN]"): letters match
+// in either case, as on the case-blind file systems the dialogs were made
+// for, so "SCENE.SCN" from a memory stick is listed too; a '[' is matched as
+// itself. False when out (size bytes) is too small.
+bool file_pattern_any_case(const char *pattern, char *out, size_t size);
+
 // Called with the file's bytes, or with (nullptr, 0) when nothing was read.
 typedef void (*FileReadCallback)(const uint8_t *data, size_t size, void *context);
 

@@ -58,6 +58,17 @@ size_t utf8_cut(const char *s, size_t len, size_t max)
     return n;
 }
 
+size_t utf8_prefix_chars(const char *s, size_t len, size_t max_chars)
+{
+    const unsigned char *p = (const unsigned char *)s;
+    size_t n = 0;
+    for (size_t chars = 0; n < len && chars < max_chars; chars++) {
+        size_t c = char_len(p + n, len - n);
+        n += c ? c : 1;
+    }
+    return n;
+}
+
 size_t utf8_copy(char *buf, size_t size, const char *s)
 {
     size_t n = utf8_cut(s, strlen(s), size - 1);

@@ -501,13 +501,7 @@ bool native_edit_show(int x, int y, int width, int height, const char *text, boo
     const char *t = text ? text : "";
     size_t len = line_end(t, strlen(t));
     char buf[NATIVE_EDIT_MAX_CHARS * 4 + 1];
-    size_t n = 0, chars = 0;
-    while (n < len && chars < (size_t)NATIVE_EDIT_MAX_CHARS) {
-        size_t step = 1;
-        while (n + step < len && ((unsigned char)t[n + step] & 0xC0) == 0x80) step++;
-        n += step;
-        chars++;
-    }
+    size_t n = utf8_prefix_chars(t, len, NATIVE_EDIT_MAX_CHARS);
     memcpy(buf, t, n);
     buf[n] = 0;
     if (!g_utf8_validate(buf, -1, nullptr)) buf[0] = 0;
@@ -569,12 +563,11 @@ bool native_edit_get_selection(int *start, int *end)
 
 void native_edit_type(const char *text)
 {
-    if (!native_edit_visible() || !text) return;
+    if (!native_edit_visible() || !text || !g_utf8_validate(text, -1, nullptr)) return;
     GtkEditable *ed = GTK_EDITABLE(win.entry);
     gint s = 0, e = 0;
     if (gtk_editable_get_selection_bounds(ed, &s, &e)) gtk_editable_delete_text(ed, s, e);
     gint pos = gtk_editable_get_position(ed);
-    if (!g_utf8_validate(text, -1, nullptr)) return;
     gtk_editable_insert_text(ed, text, -1, &pos);
     gtk_editable_set_position(ed, pos);
 }
@@ -609,7 +602,8 @@ int chooser_run(GtkFileChooserAction action, const char *pattern, const char *pr
     GtkFileChooser *fc = GTK_FILE_CHOOSER(d);
     GtkFileFilter *f = gtk_file_filter_new();
     gtk_file_filter_set_name(f, pattern);
-    gtk_file_filter_add_pattern(f, pattern);
+    char glob[4 * (4 * FILE_FILTER_EXT_MAX + 2)];
+    gtk_file_filter_add_pattern(f, file_pattern_any_case(pattern, glob, sizeof(glob)) ? glob : pattern);
     gtk_file_chooser_add_filter(fc, f);
     gtk_file_chooser_set_local_only(fc, TRUE);
     if (save) {

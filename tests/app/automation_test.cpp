@@ -143,19 +143,22 @@ protected:
     // end: posted events first, the toolkit's read every 20 ms, then the
     // script. The reads that changed something are returned ("x,y P" or
     // "x,y U").
-    std::vector<std::string> loop(uint32_t limit_ms, uint32_t *ended_at = nullptr)
+    // The clock starts at origin (the tick may stand anywhere, and wraps);
+    // times handed back count from there.
+    std::vector<std::string> loop(uint32_t limit_ms, uint32_t *ended_at = nullptr, uint32_t origin = 0)
     {
         std::vector<std::string> reads;
         std::string last = "0,0 U";
         bool ended = false;
         uint32_t end = 0;
-        for (f.now = 0; f.now <= limit_ms && !(ended && f.now > end + 100); f.now += 5) {
+        for (uint32_t t = 0; t <= limit_ms && !(ended && t > end + 100); t += 5) {
+            f.now = origin + t;
             while (!f.queue.empty()) {
                 Posted p = f.queue.front();
                 f.queue.pop_front();
                 pointer_update(&f.pointer, p.event, p.x, p.y, f.client_w, f.client_h, f.canvas_w, f.canvas_h);
             }
-            if (f.now % 20 == 0) {
+            if (t % 20 == 0) {
                 PointerReport r;
                 pointer_read(&f.pointer, &r);
                 std::string s = std::to_string(r.x) + "," + std::to_string(r.y) + (r.pressed ? " P" : " U");
@@ -164,8 +167,8 @@ protected:
             }
             if (!ended && !automation_step(f.now)) {
                 ended = true;
-                end = f.now;
-                if (ended_at) *ended_at = f.now;
+                end = t;
+                if (ended_at) *ended_at = t;
             }
         }
         return reads;
@@ -245,12 +248,18 @@ TEST(ScriptRead, LinesCutAtLineEndsAndLongLinesSkippedWhole)
 TEST_F(Automation, WaitThenTheClosingLines)
 {
     f.datagrams = 42;
-    script("e 500\n");
-    uint32_t ended = 0;
-    loop(5000, &ended);
-    EXPECT_EQ(ended, 500u);  // read at 0, the end is read once 500 ms have passed
-    EXPECT_EQ(log(), "roteiro: fim\nroteiro concluido; datagramas da mesa: 42\n");
-    EXPECT_FALSE(automation_step(ended + 5));  // stays ended
+    // Wherever the tick stands when the script starts: a fresh start, past
+    // half its range (about 25 days up), just before its wrap.
+    for (uint32_t origin : {0u, 0x80000000u, 0xFFFFFF00u}) {
+        log_close();
+        ASSERT_TRUE(log_open(log_path.c_str()));
+        script("e 500\n");
+        uint32_t ended = 0;
+        loop(5000, &ended, origin);
+        EXPECT_EQ(ended, 500u) << origin;  // read at 0, the end is read once 500 ms have passed
+        EXPECT_EQ(log(), "roteiro: fim\nroteiro concluido; datagramas da mesa: 42\n") << origin;
+        EXPECT_FALSE(automation_step(origin + ended + 5)) << origin;  // stays ended
+    }
 }
 
 TEST_F(Automation, ScriptRunsOnlyConnectedOrInDemo)

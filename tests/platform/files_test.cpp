@@ -46,6 +46,24 @@ TEST(Files, FilterPairs)
     EXPECT_EQ(filter_of(std::string(32, 'a').c_str()), "*.*\0*.*\0\0"s);
     char tiny[8];
     EXPECT_EQ(file_filter_build(".scn", tiny, sizeof(tiny)), 0u);
+
+    // What the dialog lists: letters in either case, '[' as itself.
+    struct Glob {
+        const char *pattern, *glob;
+    } globs[] = {
+        {"*.scn", "*.[sS][cC][nN]"},
+        {"*.Cen\xC3\xA1", "*.[cC][eE][nN]\xC3\xA1"},
+        {"*.*", "*.*"},
+        {"*.v2[1]", "*.[vV]2[[]1]"},
+    };
+    for (const Glob &g : globs) {
+        char out[64];
+        ASSERT_TRUE(file_pattern_any_case(g.pattern, out, sizeof(out))) << g.pattern;
+        EXPECT_STREQ(out, g.glob) << g.pattern;
+    }
+    char exact[15];  // "*.[sS][cC][nN]" and its NUL
+    EXPECT_TRUE(file_pattern_any_case("*.scn", exact, sizeof(exact)));
+    EXPECT_FALSE(file_pattern_any_case("*.scn", exact, sizeof(exact) - 1));
 }
 
 // The dialogs answer from here.
@@ -218,6 +236,21 @@ TEST(Files, Utf8CutKeepsCharactersWhole)
         utf8_copy(buf, c.size, c.text);
         EXPECT_STREQ(buf, c.expect) << c.text << " in " << c.size;
     }
+    // The first N characters: a stray byte counts as one character, so a
+    // run of continuation bytes can never make one character longer than 4.
+    struct Prefix {
+        std::string text;
+        size_t chars, bytes;
+    } prefixes[] = {
+        {"abc", 2, 2},
+        {"a\xC3\xA7\xC3\xA3o", 2, 3},
+        {"\xE2\x88\x9E\xF0\x9F\x8E\x9A!", 2, 7},
+        {"abc", 9, 3},
+        {"a" + std::string(2000, '\x80'), 256, 256},
+        {std::string("\xC3") + "a", 1, 1},
+    };
+    for (const Prefix &p : prefixes)
+        EXPECT_EQ(utf8_prefix_chars(p.text.data(), p.text.size(), p.chars), p.bytes) << p.text.size() << " bytes";
     EXPECT_TRUE(utf8_valid("\xC3\x8A", 2));
     EXPECT_FALSE(utf8_valid("\xC0\xAF", 2));      // overlong "/"
     EXPECT_FALSE(utf8_valid("\xED\xA0\x80", 3));  // surrogate

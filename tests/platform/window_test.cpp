@@ -69,6 +69,10 @@ TEST_F(Window, TextBoxKeepsOneLine)
     EXPECT_EQ(text(), "xz");
     native_edit_type("\n");
     EXPECT_EQ(text(), "xz");
+    // Text that is not UTF-8 is not typed, and leaves a selection alone.
+    ASSERT_TRUE(native_edit_show(100, 100, 400, 60, "sel", true, false));
+    native_edit_type("\xC3(");
+    EXPECT_EQ(text(), "sel");
 
     ASSERT_TRUE(native_edit_show(100, 100, 400, 60, "caret", false, false));
     ASSERT_TRUE(native_edit_get_selection(&s, &e));
@@ -84,6 +88,11 @@ TEST_F(Window, TextBoxLimitsAndCuts)
     for (int i = 0; i < 300; i++) many += "\xC3\xA7";  // 300 x "ç"
     ASSERT_TRUE(native_edit_show(0, 0, 800, 60, many.c_str(), false, false));
     EXPECT_EQ(text(), std::string(many, 0, 2 * NATIVE_EDIT_MAX_CHARS));
+    // Not UTF-8 (a lead byte and a long run of continuation bytes): shown
+    // empty, and the cut to 256 characters stays inside its buffer.
+    std::string broken = "a\xC3" + std::string(3000, '\x80');
+    ASSERT_TRUE(native_edit_show(0, 0, 800, 60, broken.c_str(), false, false));
+    EXPECT_EQ(text(), "");
     ASSERT_TRUE(native_edit_show(0, 0, 800, 60, "a\xC3\xA7\xC3\xA3o", false, true));
     char small[4];
     // Password style still reads back in clear; a cut never splits a character.
