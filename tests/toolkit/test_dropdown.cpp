@@ -60,6 +60,7 @@ TEST_F(DropdownTest, OpenChooseSendsValueChangedAndCloses)
     EXPECT_FALSE(lv_dropdown_is_open(dd));
     tap(50, 20);
     ASSERT_TRUE(lv_dropdown_is_open(dd));
+    EXPECT_TRUE(lv_obj_has_state(dd, LV_STATE_CHECKED));  // the button shows it is open
     lv_obj_t *list = lv_dropdown_get_list(dd);
     EXPECT_EQ(lv_obj_get_y(list), 34);  // right under the button
     EXPECT_EQ(lv_obj_get_width(list), 120);
@@ -67,6 +68,7 @@ TEST_F(DropdownTest, OpenChooseSendsValueChangedAndCloses)
 
     tap(50, option_y(2));
     EXPECT_FALSE(lv_dropdown_is_open(dd));
+    EXPECT_FALSE(lv_obj_has_state(dd, LV_STATE_CHECKED));
     EXPECT_EQ(lv_dropdown_get_selected(dd), 2);
     EXPECT_EQ(g_changed, 1);
     EXPECT_EQ(g_under_clicked, 0);
