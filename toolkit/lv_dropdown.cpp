@@ -282,11 +282,13 @@ void lv_dropdown_set_text(lv_obj_t *obj, const char *txt)
 void lv_dropdown_set_options(lv_obj_t *obj, const char *options)
 {
     lv_dropdown_t *dd = DD(obj);
-    free_options(dd);
+    // Copied before the old options go: they may be what is given.
     size_t n = options ? strlen(options) : 0;
-    dd->options = (char *)lv_mem_alloc(n + 1);
-    if (n) memcpy(dd->options, options, n);
-    dd->options[n] = 0;
+    char *copy = (char *)lv_mem_alloc(n + 1);
+    if (n) memcpy(copy, options, n);
+    copy[n] = 0;
+    free_options(dd);
+    dd->options = copy;
     dd->sel_opt_id = 0;
     options_changed(obj);
 }

@@ -186,6 +186,8 @@ TEST_F(DropdownTest, OptionsEditingAndDeletionWhileOpen)
     EXPECT_EQ(lv_dropdown_get_option_index(dd, "CH"), -1);
     lv_dropdown_set_selected(dd, 99);
     EXPECT_EQ(lv_dropdown_get_selected(dd), 5);
+    lv_dropdown_set_options(dd, lv_dropdown_get_options(dd) + 6);  // its own, in part
+    EXPECT_STREQ(lv_dropdown_get_options(dd), "NONE\nCH 1\nCH 2\nCH 3\nCH 4");
     lv_dropdown_set_options(dd, "\xC3\xA1\xC3\xA1\xC3\xA1");
     char buf[4];
     lv_dropdown_get_selected_str(dd, buf, sizeof buf);
