@@ -282,11 +282,13 @@ void lv_dropdown_set_text(lv_obj_t *obj, const char *txt)
 void lv_dropdown_set_options(lv_obj_t *obj, const char *options)
 {
     lv_dropdown_t *dd = DD(obj);
-    free_options(dd);
+    // Copied before the old options go: they may be what is given.
     size_t n = options ? strlen(options) : 0;
-    dd->options = (char *)lv_mem_alloc(n + 1);
-    if (n) memcpy(dd->options, options, n);
-    dd->options[n] = 0;
+    char *copy = (char *)lv_mem_alloc(n + 1);
+    if (n) memcpy(copy, options, n);
+    copy[n] = 0;
+    free_options(dd);
+    dd->options = copy;
     dd->sel_opt_id = 0;
     options_changed(obj);
 }
@@ -416,6 +418,7 @@ void lv_dropdown_open(lv_obj_t *obj)
     lv_obj_add_event_cb(dd->catcher, catcher_cb, LV_EVENT_PRESSED, obj);
 
     lv_obj_clear_flag(list, LV_OBJ_FLAG_HIDDEN);
+    lv_obj_add_state(obj, LV_STATE_CHECKED);  // the button shows it is open
     lv_obj_move_foreground(list);
     lv_obj_update_layout(obj);
     lv_obj_set_width(list, lv_obj_get_width(obj));
@@ -444,6 +447,7 @@ void lv_dropdown_close(lv_obj_t *obj)
     lv_dropdown_t *dd = DD(obj);
     dd->pr_opt_id = LV_DROPDOWN_PR_NONE;
     if (dd->list) lv_obj_add_flag(dd->list, LV_OBJ_FLAG_HIDDEN);
+    lv_obj_clear_state(obj, LV_STATE_CHECKED);
     lv_obj_t *c = dd->catcher;
     dd->catcher = nullptr;
     if (c) lv_obj_del(c);

@@ -186,7 +186,9 @@ lv_style_value_t lv_obj_get_style_prop(const lv_obj_t *obj, lv_part_t part, lv_s
     v.ptr = nullptr;
     if (own_value(obj, part, prop, &v)) return v;
     if (_lv_style_prop_lookup_flags(prop) & LV_STYLE_PROP_INHERIT) {
-        // Inherited from the nearest ancestor's main part that sets it.
+        // Inherited: from the object's own main part (for its other parts),
+        // then from the nearest ancestor's main part that sets it.
+        if (part != LV_PART_MAIN && own_value(obj, LV_PART_MAIN, prop, &v)) return v;
         for (const lv_obj_t *p = obj->parent; p; p = p->parent)
             if (own_value(p, LV_PART_MAIN, prop, &v)) return v;
     }

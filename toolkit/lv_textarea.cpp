@@ -369,6 +369,19 @@ bool is_textarea_label(const lv_obj_t *label)
            TA(label->parent)->label == label;
 }
 
+// A copy of txt when it lies in the text area's own buffer, which the
+// insertion reallocates (nullptr when it does not).
+char *own_text_copy(const lv_textarea_t *ta, const char *txt)
+{
+    if (!txt || !ta->text) return nullptr;
+    uintptr_t p = (uintptr_t)txt, b = (uintptr_t)ta->text;
+    if (p < b || p > b + strlen(ta->text)) return nullptr;
+    size_t n = strlen(txt) + 1;
+    char *copy = (char *)lv_mem_alloc(n);
+    memcpy(copy, txt, n);
+    return copy;
+}
+
 }  // namespace
 
 lv_obj_t *lv_textarea_create(lv_obj_t *parent)
@@ -389,7 +402,10 @@ void lv_textarea_add_text(lv_obj_t *obj, const char *txt)
 {
     lv_textarea_t *ta = TA(obj);
     uint32_t before = ta->cursor_pos;
-    uint32_t n = _lv_ta_insert(&ta->text, &ta->cursor_pos, txt, ta->max_length, ta->accepted_chars, ta->one_line);
+    char *copy = own_text_copy(ta, txt);
+    uint32_t n = _lv_ta_insert(&ta->text, &ta->cursor_pos, copy ? copy : txt, ta->max_length, ta->accepted_chars,
+                               ta->one_line);
+    lv_mem_free(copy);
     if (n == 0) return;
     if (ta->pwd_mode) pwd_show_briefly(obj, n == 1 ? before : UINT32_MAX);
     text_changed(obj);
@@ -419,9 +435,12 @@ void lv_textarea_del_char_forward(lv_obj_t *obj)
 void lv_textarea_set_text(lv_obj_t *obj, const char *txt)
 {
     lv_textarea_t *ta = TA(obj);
+    char *copy = own_text_copy(ta, txt);
     ta->text[0] = 0;
     ta->cursor_pos = 0;
-    _lv_ta_insert(&ta->text, &ta->cursor_pos, txt ? txt : "", ta->max_length, ta->accepted_chars, ta->one_line);
+    _lv_ta_insert(&ta->text, &ta->cursor_pos, copy ? copy : (txt ? txt : ""), ta->max_length, ta->accepted_chars,
+                  ta->one_line);
+    lv_mem_free(copy);
     lv_anim_del(obj, pwd_hide_exec);
     ta->pwd_show_id = UINT32_MAX;
     text_changed(obj);

@@ -60,6 +60,7 @@ TEST_F(DropdownTest, OpenChooseSendsValueChangedAndCloses)
     EXPECT_FALSE(lv_dropdown_is_open(dd));
     tap(50, 20);
     ASSERT_TRUE(lv_dropdown_is_open(dd));
+    EXPECT_TRUE(lv_obj_has_state(dd, LV_STATE_CHECKED));  // the button shows it is open
     lv_obj_t *list = lv_dropdown_get_list(dd);
     EXPECT_EQ(lv_obj_get_y(list), 34);  // right under the button
     EXPECT_EQ(lv_obj_get_width(list), 120);
@@ -67,6 +68,7 @@ TEST_F(DropdownTest, OpenChooseSendsValueChangedAndCloses)
 
     tap(50, option_y(2));
     EXPECT_FALSE(lv_dropdown_is_open(dd));
+    EXPECT_FALSE(lv_obj_has_state(dd, LV_STATE_CHECKED));
     EXPECT_EQ(lv_dropdown_get_selected(dd), 2);
     EXPECT_EQ(g_changed, 1);
     EXPECT_EQ(g_under_clicked, 0);
@@ -184,6 +186,8 @@ TEST_F(DropdownTest, OptionsEditingAndDeletionWhileOpen)
     EXPECT_EQ(lv_dropdown_get_option_index(dd, "CH"), -1);
     lv_dropdown_set_selected(dd, 99);
     EXPECT_EQ(lv_dropdown_get_selected(dd), 5);
+    lv_dropdown_set_options(dd, lv_dropdown_get_options(dd) + 6);  // its own, in part
+    EXPECT_STREQ(lv_dropdown_get_options(dd), "NONE\nCH 1\nCH 2\nCH 3\nCH 4");
     lv_dropdown_set_options(dd, "\xC3\xA1\xC3\xA1\xC3\xA1");
     char buf[4];
     lv_dropdown_get_selected_str(dd, buf, sizeof buf);

@@ -64,6 +64,13 @@ TEST_F(StyleTest, TextPropertiesAreInherited)
     EXPECT_EQ(lv_obj_get_style_text_color(label, LV_PART_MAIN).full, lv_color_hex(0xFFFFFF).full);
     lv_obj_set_style_text_color(label, lv_color_hex(0x00FF00), 0);
     EXPECT_EQ(lv_obj_get_style_text_color(label, LV_PART_MAIN).full, lv_color_hex(0x00FF00).full);
+    // Another part looks in its own object's main part before the parent's;
+    // a property that is not inherited falls to its default.
+    lv_obj_set_style_bg_color(label, lv_color_hex(0x0000FF), 0);
+    lv_obj_set_style_text_font(label, &lv_font_builtin_16, 0);
+    EXPECT_EQ(lv_obj_get_style_text_color(label, LV_PART_SELECTED).full, lv_color_hex(0x00FF00).full);
+    EXPECT_EQ(lv_obj_get_style_text_font(label, LV_PART_ITEMS), &lv_font_builtin_16);
+    EXPECT_EQ(lv_obj_get_style_bg_color(label, LV_PART_SELECTED).full, lv_color_white().full);
 }
 
 TEST_F(StyleTest, SharedStyleChangeIsReportedAndRedrawn)

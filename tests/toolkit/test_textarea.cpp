@@ -136,6 +136,13 @@ TEST_F(TextareaTest, MaxLengthWithMultiByteCharactersNeverCutsOne)
     lv_textarea_set_max_length(ta, 0);
     lv_textarea_add_text(ta, "a\nb");
     EXPECT_STREQ(lv_textarea_get_text(ta), "\xC3\xA1\xC3\xA9\xC3\xAD" "ab");
+    // Its own text given back, whole or in part.
+    lv_textarea_set_text(ta, lv_textarea_get_text(ta));
+    EXPECT_STREQ(lv_textarea_get_text(ta), "\xC3\xA1\xC3\xA9\xC3\xAD" "ab");
+    lv_textarea_add_text(ta, lv_textarea_get_text(ta) + 6);
+    EXPECT_STREQ(lv_textarea_get_text(ta), "\xC3\xA1\xC3\xA9\xC3\xAD" "abab");
+    lv_textarea_set_text(ta, lv_textarea_get_text(ta) + 2);
+    EXPECT_STREQ(lv_textarea_get_text(ta), "\xC3\xA9\xC3\xAD" "abab");
 }
 
 TEST_F(TextareaTest, PasswordShowsBulletsAndTheLastTypedBriefly)
