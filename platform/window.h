@@ -71,6 +71,9 @@ bool native_edit_is_password();
 int native_edit_get_text(char *buffer, int size);
 // Selection (or caret when start == end) in characters; false without a box.
 bool native_edit_get_selection(int *start, int *end);
+// Where the box lies in the client area (left, top, width, height); false
+// without a visible box.
+bool native_edit_client_rect(int *x, int *y, int *w, int *h);
 // Types text into the box at the caret, as the keyboard would.
 void native_edit_type(const char *text);
 

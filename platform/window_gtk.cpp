@@ -44,6 +44,7 @@ struct WindowState {
     GtkWidget *area;           // the drawing area: the whole client area
     GtkWidget *entry;          // the native text box, made on first use
     GtkCssProvider *entry_css;
+    int edit_x, edit_y, edit_w, edit_h;  // the box's canvas rectangle, kept for re-placing
     bool closed;
     bool iconified;
     bool fullscreen;
@@ -66,6 +67,8 @@ struct WindowState {
 };
 
 WindowState win;
+
+void entry_place();
 
 }  // namespace
 
@@ -290,6 +293,9 @@ void on_size_allocate(GtkWidget *, GdkRectangle *a, gpointer)
     win.client_w = a->width;
     win.client_h = a->height;
     if (win.iconified) return;  // a minimised window keeps its canvas
+    // The box follows the canvas rectangle it was laid over, also when the
+    // canvas keeps its size (a fixed canvas, or one already at its limit).
+    if (win.entry && gtk_widget_get_visible(win.entry)) entry_place();
     win.resize_pending = true;
     win.last_size_ms = tick_ms();
 }
@@ -457,15 +463,13 @@ int scale_len(int v, int client, int canvas)
     return canvas > 0 ? (int)((long long)v * client / canvas) : v;
 }
 
-}  // namespace
-
-bool native_edit_show(int x, int y, int width, int height, const char *text, bool select_all, bool password)
+// Lays the box over its canvas rectangle at the current client size.
+void entry_place()
 {
-    if (!entry_make()) return false;
     const Canvas *c = win.canvas;
     int cw = c ? c->w : win.client_w, ch = c ? c->h : win.client_h;
-    int bx = scale_len(x, win.client_w, cw), by = scale_len(y, win.client_h, ch);
-    int bw = scale_len(width, win.client_w, cw), bh = scale_len(height, win.client_h, ch);
+    int bx = scale_len(win.edit_x, win.client_w, cw), by = scale_len(win.edit_y, win.client_h, ch);
+    int bw = scale_len(win.edit_w, win.client_w, cw), bh = scale_len(win.edit_h, win.client_h, ch);
     int inset_x = scale_len(EDIT_INSET, win.client_w, cw), inset_y = scale_len(EDIT_INSET, win.client_h, ch);
     int d = scale_len(EDIT_TEXT_H, win.client_h, ch);
     bx += inset_x;
@@ -495,6 +499,18 @@ bool native_edit_show(int x, int y, int width, int height, const char *text, boo
     gtk_widget_set_margin_start(win.entry, bx > 0 ? bx : 0);
     gtk_widget_set_margin_top(win.entry, by > 0 ? by : 0);
     gtk_widget_set_size_request(win.entry, bw, bh);
+}
+
+}  // namespace
+
+bool native_edit_show(int x, int y, int width, int height, const char *text, bool select_all, bool password)
+{
+    if (!entry_make()) return false;
+    win.edit_x = x;
+    win.edit_y = y;
+    win.edit_w = width;
+    win.edit_h = height;
+    entry_place();
     gtk_entry_set_visibility(GTK_ENTRY(win.entry), !password);
 
     // First line only, at most 256 characters.
@@ -548,6 +564,15 @@ int native_edit_get_text(char *buffer, int size)
         return 0;
     }
     return (int)utf8_copy(buffer, (size_t)size, t);
+}
+
+bool native_edit_client_rect(int *x, int *y, int *w, int *h)
+{
+    if (!native_edit_visible()) return false;
+    *x = gtk_widget_get_margin_start(win.entry);
+    *y = gtk_widget_get_margin_top(win.entry);
+    gtk_widget_get_size_request(win.entry, w, h);
+    return true;
 }
 
 bool native_edit_get_selection(int *start, int *end)

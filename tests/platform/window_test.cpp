@@ -184,6 +184,37 @@ TEST_F(Window, RealKeysReachTheBoxAndEnterCompletes)
     hooks_reset();
 }
 
+TEST_F(Window, TextBoxFollowsTheClientSizeWhileTheCanvasStays)
+{
+    // The canvas keeps 1600 x 1000 (nothing applies the resize here), as
+    // with a fixed canvas: the box must still lie over its canvas rectangle.
+    ASSERT_TRUE(native_edit_show(400, 500, 800, 100, "x", false, false));
+    int x0, y0, w0, h0;
+    ASSERT_TRUE(native_edit_client_rect(&x0, &y0, &w0, &h0));
+    window_set_client_size(640, 400);
+    int cw = 0, ch = 0;
+    for (int i = 0; i < 2000 && !(cw == 640 && ch == 400); i++) {
+        window_poll_event();
+        sys.sleep_ms(1);
+        window_client_size(&cw, &ch);
+    }
+    ASSERT_EQ(cw, 640);
+    ASSERT_EQ(ch, 400);
+    int x1, y1, w1, h1;
+    ASSERT_TRUE(native_edit_client_rect(&x1, &y1, &w1, &h1));
+    EXPECT_NEAR(x1, x0 / 2, 2);
+    EXPECT_NEAR(y1, y0 / 2, 2);
+    EXPECT_NEAR(w1, w0 / 2, 2);
+    native_edit_hide();
+    window_set_client_size(1280, 800);
+    for (int i = 0; i < 2000 && !(cw == 1280 && ch == 800); i++) {
+        window_poll_event();
+        sys.sleep_ms(1);
+        window_client_size(&cw, &ch);
+    }
+    window_resize_clear();
+}
+
 TEST_F(Window, FocusLostMidPressReleasesIt)
 {
     pointer_reset(&shell_pointer);
