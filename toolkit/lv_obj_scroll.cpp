@@ -376,6 +376,7 @@ void _lv_indev_scroll_end(lv_indev_t *indev)
     lv_obj_clear_state(obj, LV_STATE_SCROLLED);
     // Pulled past an end: spring back.
     lv_obj_readjust_scroll(obj, LV_ANIM_OFF);
+    if (!lv_obj_is_valid(obj)) return;  // deleted by its SCROLL event
     lv_obj_scrollbar_invalidate(obj);
     lv_event_send(obj, LV_EVENT_SCROLL_END, nullptr);
 }

@@ -33,6 +33,13 @@ void drag_y(lv_coord_t x, lv_coord_t y, lv_coord_t dy, lv_coord_t step)
     tk::advance(20);
 }
 
+// Deletes the scrolled object when it springs back to the top.
+void del_on_spring_back_cb(lv_event_t *e)
+{
+    lv_obj_t *o = lv_event_get_target(e);
+    if (lv_obj_get_scroll_y(o) == 0 && !lv_obj_has_state(o, LV_STATE_SCROLLED)) lv_obj_del(o);
+}
+
 }  // namespace
 
 class ListTest : public Fixture {
@@ -127,6 +134,15 @@ TEST_F(ListTest, EndsHoldWithoutElasticAndSpringBackWithIt)
     tk::release();
     tk::advance(20);
     EXPECT_EQ(lv_obj_get_scroll_y(list), 0);
+
+    // The list may go in its own SCROLL event while it springs back.
+    lv_obj_t *other = lv_list_create(lv_scr_act());
+    lv_obj_set_pos(other, 10, 10);
+    lv_obj_set_size(other, 180, 100);
+    for (int i = 0; i < 8; i++) lv_list_add_btn(other, nullptr, "Row");
+    lv_obj_add_event_cb(other, del_on_spring_back_cb, LV_EVENT_SCROLL, nullptr);
+    drag_y(100, 30, 60, 10);
+    EXPECT_FALSE(lv_obj_is_valid(other));
 
     lv_obj_clear_flag(list, LV_OBJ_FLAG_SCROLL_ELASTIC);
     drag_y(100, 100, -90, 10);
