@@ -1,6 +1,9 @@
 // Value texts.
 #include "ui/ui_text.h"
 
+#include "platform/utf8.h"
+
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -47,20 +50,13 @@ void text_trim_zeros(char *text)
 size_t text_utf8_fit(const char *text, size_t max_bytes)
 {
     if (!text) return 0;
-    size_t n = 0;
-    while (n < max_bytes && text[n]) n++;
-    if (text[n] == '\0' || n == 0) return n;  // all of it fits
-    // text[n] is the first byte left out: step back over continuation bytes
-    // so that a character is never split.
-    size_t cut = n;
-    while (cut > 0 && ((unsigned char)text[cut] & 0xC0) == 0x80) cut--;
-    return cut;
+    // One byte past the limit tells whether the limit splits a character.
+    size_t len = strnlen(text, max_bytes < SIZE_MAX ? max_bytes + 1 : max_bytes);
+    return utf8_cut(text, len, max_bytes);
 }
 
 void text_copy_utf8(char *dst, size_t size, const char *src)
 {
     if (size == 0) return;
-    size_t n = text_utf8_fit(src, size - 1);
-    if (n) memcpy(dst, src, n);
-    dst[n] = '\0';
+    utf8_copy(dst, size, src ? src : "");
 }
