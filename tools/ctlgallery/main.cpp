@@ -1,7 +1,6 @@
 // The controls gallery: faders, knob panel, pan sliders, percent bars, bound
 // controls, meters, matrix grids and the screen manager's screens, each
 // scene on a 1600 x 1000 canvas written as one PNG.
-#include <png.h>
 #include <stdio.h>
 #include <sys/stat.h>
 
@@ -14,6 +13,7 @@
 #include "platform/archive.h"
 #include "platform/archive_blob.h"
 #include "toolkit/lvgl.h"
+#include "tools/offscreen/offscreen.h"
 #include "ui/bound_controls.h"
 #include "ui/fader.h"
 #include "ui/ui_imgcache.h"
@@ -28,80 +28,14 @@
 namespace {
 
 const lv_coord_t W = 1600, H = 1000;
-std::vector<uint16_t> frame((size_t)W * H);
-std::vector<lv_color_t> band((size_t)W * 80);
-lv_disp_draw_buf_t draw_buf;
-lv_disp_drv_t disp_drv;
 std::string out_dir = "out/ctlgallery";
-uint32_t now_ms = 1000;
-
-uint32_t tick(void) { return now_ms; }
-
-// A pointer the scenes drive (press, move, release between timer passes).
-lv_indev_drv_t indev_drv;
-lv_point_t ptr_at = {0, 0};
-bool ptr_down;
-
-void read_cb(lv_indev_drv_t *, lv_indev_data_t *data)
-{
-    data->point = ptr_at;
-    data->state = ptr_down ? LV_INDEV_STATE_PRESSED : LV_INDEV_STATE_RELEASED;
-}
-
-void flush_cb(lv_disp_drv_t *drv, const lv_area_t *a, lv_color_t *px)
-{
-    for (lv_coord_t y = a->y1; y <= a->y2; y++)
-        for (lv_coord_t x = a->x1; x <= a->x2; x++) frame[(size_t)y * W + x] = (px++)->full;
-    lv_disp_flush_ready(drv);
-}
-
-bool write_png(const std::string &path)
-{
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, W, H, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row((size_t)W * 3);
-    for (lv_coord_t y = 0; y < H; y++) {
-        for (lv_coord_t x = 0; x < W; x++) {
-            lv_color_t c;
-            c.full = frame[(size_t)y * W + x];
-            uint32_t v = lv_color_to32(c);
-            row[(size_t)x * 3] = (uint8_t)(v >> 16);
-            row[(size_t)x * 3 + 1] = (uint8_t)(v >> 8);
-            row[(size_t)x * 3 + 2] = (uint8_t)v;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    fclose(f);
-    return true;
-}
-
-void advance(uint32_t ms)
-{
-    for (uint32_t t = 0; t < ms; t += 5) {
-        now_ms += 5;
-        lv_timer_handler();
-    }
-}
 
 void snap(const char *name)
 {
     lv_obj_invalidate(lv_scr_act());
     lv_refr_now(nullptr);
     std::string path = out_dir + "/" + name + ".png";
-    printf("%s %s\n", write_png(path) ? "wrote" : "FAILED", path.c_str());
+    printf("%s %s\n", offscreen_write_png(path.c_str()) ? "wrote" : "FAILED", path.c_str());
 }
 
 // A fresh screen through the screen manager's container rules.
@@ -260,9 +194,9 @@ void scene_meters(void)
     param_set_local(13, 0x0E00 | (param_get(13) & 0xFF));     // channel 24 at +14
     meter_bridge_build(c, 20, 40, 1000, 300);
     level_meters_start();
-    advance(100);
+    offscreen_advance(100);
     param_set_local(13, 0x8000 | (param_get(13) & 0xFF));     // then silent: the peak holds red
-    advance(600);
+    offscreen_advance(600);
     heading(c, 20, 360, "channel 24 clipped 600 ms ago; A3 is 10 dB down after its fader, A4's fader is closed");
 
     lv_obj_t *low = ui_make_box(c, 0, 380, W, 620);
@@ -282,7 +216,7 @@ void scene_meters(void)
     dyn_meter_column_create(low, 640, 0);
     dyn_meter_column_create(low, 700, 2);
     heading(low, 600, 560, "level columns 0 / 2");
-    advance(100);
+    offscreen_advance(100);
     snap("meters");
     hooks_reset();
     ui_controls_install();
@@ -322,14 +256,13 @@ void scene_matrix(void)
     MatrixGridSpec copy = s;
     matrix_layout_compute(&copy, 1560, 600, W, H, &l);
     lv_coord_t gx = (lv_coord_t)(20 + l.header_w), gy = (lv_coord_t)(60 + l.caption_h);
-    ptr_at = {(lv_coord_t)(gx + l.column_w / 2), (lv_coord_t)(gy + l.row_h + l.row_h / 2)};
-    ptr_down = true;
-    advance(40);
-    ptr_at = {(lv_coord_t)(gx + 2 * l.column_w + l.column_w / 2), (lv_coord_t)(gy + 4 * l.row_h + l.row_h / 2)};
-    advance(40);
+    offscreen_pointer((lv_coord_t)(gx + l.column_w / 2), (lv_coord_t)(gy + l.row_h + l.row_h / 2), true);
+    offscreen_advance(40);
+    offscreen_pointer((lv_coord_t)(gx + 2 * l.column_w + l.column_w / 2), (lv_coord_t)(gy + 4 * l.row_h + l.row_h / 2), true);
+    offscreen_advance(40);
     snap("matrix_grid_multi");
-    ptr_down = false;
-    advance(40);
+    offscreen_release();
+    offscreen_advance(40);
     snap("matrix_grid_multi_released");
 
     c = fresh();
@@ -350,14 +283,13 @@ void scene_matrix(void)
     matrix_layout_compute(&copy, 1560, 600, W, H, &l);
     gx = (lv_coord_t)(20 + l.header_w);
     gy = (lv_coord_t)(60 + l.caption_h);
-    ptr_at = {(lv_coord_t)(gx + l.column_w / 2), (lv_coord_t)(gy + 2 * l.row_h + l.row_h / 2)};
-    ptr_down = true;
-    advance(40);
-    ptr_at = {(lv_coord_t)(gx + 3 * l.column_w + l.column_w / 2), (lv_coord_t)(gy + 5 * l.row_h + l.row_h / 2)};
-    advance(40);
+    offscreen_pointer((lv_coord_t)(gx + l.column_w / 2), (lv_coord_t)(gy + 2 * l.row_h + l.row_h / 2), true);
+    offscreen_advance(40);
+    offscreen_pointer((lv_coord_t)(gx + 3 * l.column_w + l.column_w / 2), (lv_coord_t)(gy + 5 * l.row_h + l.row_h / 2), true);
+    offscreen_advance(40);
     snap("matrix_grid_single");
-    ptr_down = false;
-    advance(40);
+    offscreen_release();
+    offscreen_advance(40);
 }
 
 void scene_screens(void)
@@ -385,19 +317,7 @@ int main(int argc, char **argv)
     if (argc > 1) out_dir = argv[1];
     mkdir("out", 0755);
     mkdir(out_dir.c_str(), 0755);
-    lv_tick_set_cb(tick);
-    lv_init();
-    lv_disp_draw_buf_init(&draw_buf, band.data(), nullptr, (uint32_t)band.size());
-    lv_disp_drv_init(&disp_drv);
-    disp_drv.hor_res = W;
-    disp_drv.ver_res = H;
-    disp_drv.flush_cb = flush_cb;
-    disp_drv.draw_buf = &draw_buf;
-    lv_disp_drv_register(&disp_drv);
-    lv_indev_drv_init(&indev_drv);
-    indev_drv.type = LV_INDEV_TYPE_POINTER;
-    indev_drv.read_cb = read_cb;
-    lv_indev_drv_register(&indev_drv);
+    offscreen_start(W, H);
     archive_index(korve_archive_data, (size_t)korve_archive_size, &shell_archive);
     archive_drive_register(&shell_archive);
     lv_freetype_init(16, 16, 1 << 20);

@@ -1,6 +1,5 @@
 // The widget-kit gallery: builds each factory, popup and dialog on a
 // 1600 x 1000 canvas and writes one PNG per scene.
-#include <png.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/lvgl.h"
+#include "tools/offscreen/offscreen.h"
 #include "ui/ui_draw.h"
 #include "ui/ui_font.h"
 #include "ui/ui_lang.h"
@@ -20,19 +20,8 @@
 namespace {
 
 const lv_coord_t W = 1600, H = 1000;
-std::vector<uint16_t> frame((size_t)W * H);
-std::vector<lv_color_t> draw_buf_px((size_t)W * 80);
-lv_disp_draw_buf_t draw_buf;
-lv_disp_drv_t disp_drv;
 std::vector<uint8_t> face;
 std::string out_dir = "out/uigallery";
-
-void flush_cb(lv_disp_drv_t *drv, const lv_area_t *a, lv_color_t *px)
-{
-    for (lv_coord_t y = a->y1; y <= a->y2; y++)
-        for (lv_coord_t x = a->x1; x <= a->x2; x++) frame[(size_t)y * W + x] = (px++)->full;
-    lv_disp_flush_ready(drv);
-}
 
 bool face_find(const char *, const void **data, size_t *size)
 {
@@ -49,56 +38,13 @@ bool face_find(const char *, const void **data, size_t *size)
     return true;
 }
 
-bool write_png(const std::string &path)
-{
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, W, H, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row((size_t)W * 3);
-    for (lv_coord_t y = 0; y < H; y++) {
-        for (lv_coord_t x = 0; x < W; x++) {
-            uint16_t p = frame[(size_t)y * W + x];
-            row[(size_t)x * 3] = (uint8_t)((p >> 11) * 255 / 31);
-            row[(size_t)x * 3 + 1] = (uint8_t)(((p >> 5) & 63) * 255 / 63);
-            row[(size_t)x * 3 + 2] = (uint8_t)((p & 31) * 255 / 31);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, NULL);
-    png_destroy_write_struct(&png, &info);
-    fclose(f);
-    return true;
-}
-
-// The gallery's own clock, so animations stand where a scene wants them.
-uint32_t now_ms = 1000;
-uint32_t gallery_tick(void) { return now_ms; }
-
-void advance(uint32_t ms)
-{
-    for (uint32_t t = 0; t < ms; t += 5) {
-        now_ms += 5;
-        lv_timer_handler();
-    }
-}
-
 void snap(const char *name)
 {
     lv_obj_invalidate(lv_scr_act());
     lv_obj_invalidate(lv_disp_get_layer_top(NULL));
     lv_refr_now(NULL);
     std::string path = out_dir + "/" + name + ".png";
-    printf("%s %s\n", write_png(path) ? "wrote" : "FAILED", path.c_str());
+    printf("%s %s\n", offscreen_write_png(path.c_str()) ? "wrote" : "FAILED", path.c_str());
 }
 
 // A fresh screen container in the screen colour.
@@ -296,7 +242,7 @@ void scene_popups(void)
 
     busy_screen();
     busy_overlay_show("COPYING...");
-    advance(250);
+    offscreen_advance(250);
     snap("busy");
     busy_overlay_close();
 }
@@ -314,10 +260,10 @@ void scene_text_entry(void)
     native_edit_ops.show = no_native;
     text_entry_set_select_mode(1);
     text_entry_open_over(field, "KORVE Stage Left", 16, false, entry_done, nullptr);
-    advance(100);
+    offscreen_advance(100);
     snap("text_entry_fallback");
     text_entry_abort();
-    advance(50);
+    offscreen_advance(50);
 }
 
 // ---- direct drawing --------------------------------------------------------
@@ -371,15 +317,7 @@ int main(int argc, char **argv)
     mkdir("out", 0755);
     mkdir(out_dir.c_str(), 0755);
 
-    lv_tick_set_cb(gallery_tick);
-    lv_init();
-    lv_disp_draw_buf_init(&draw_buf, draw_buf_px.data(), NULL, (uint32_t)draw_buf_px.size());
-    lv_disp_drv_init(&disp_drv);
-    disp_drv.hor_res = W;
-    disp_drv.ver_res = H;
-    disp_drv.flush_cb = flush_cb;
-    disp_drv.draw_buf = &draw_buf;
-    lv_disp_drv_register(&disp_drv);
+    offscreen_start(W, H);
     lv_freetype_init(10, 10, 262144);
     font_face_ops.find = face_find;
 
