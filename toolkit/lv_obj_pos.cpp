@@ -43,11 +43,6 @@ lv_point_t self_size(const lv_obj_t *obj)
     return p;
 }
 
-bool child_counts(const lv_obj_t *child)
-{
-    return !lv_obj_has_flag_any(child, LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_FLOATING);
-}
-
 lv_coord_t calc_content_width(lv_obj_t *obj)
 {
     lv_coord_t pl = lv_obj_get_style_pad_left(obj, LV_PART_MAIN);
@@ -57,7 +52,7 @@ lv_coord_t calc_content_width(lv_obj_t *obj)
     int32_t res = self_size(obj).x;
     for (uint32_t i = 0; i < obj->child_cnt; i++) {
         lv_obj_t *c = obj->children[i];
-        if (!child_counts(c)) continue;
+        if (!_lv_obj_counts_for_content(c)) continue;
         lv_align_t a = lv_obj_get_style_align(c, LV_PART_MAIN);
         int32_t ext;
         switch (a) {
@@ -89,7 +84,7 @@ lv_coord_t calc_content_height(lv_obj_t *obj)
     int32_t res = self_size(obj).y;
     for (uint32_t i = 0; i < obj->child_cnt; i++) {
         lv_obj_t *c = obj->children[i];
-        if (!child_counts(c)) continue;
+        if (!_lv_obj_counts_for_content(c)) continue;
         lv_align_t a = lv_obj_get_style_align(c, LV_PART_MAIN);
         int32_t ext;
         switch (a) {

@@ -44,8 +44,6 @@ void drag_dir_forget(const lv_indev_t *indev)
         if (d.indev == indev) d = {nullptr, LV_DIR_NONE};
 }
 
-bool child_counts(const lv_obj_t *c) { return !lv_obj_has_flag_any(c, LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_FLOATING); }
-
 lv_coord_t bw(const lv_obj_t *obj) { return lv_obj_get_style_border_width(obj, LV_PART_MAIN); }
 
 void scroll_x_exec(void *var, int32_t v)
@@ -193,7 +191,7 @@ lv_coord_t lv_obj_get_scroll_bottom(lv_obj_t *obj)
     int32_t child_res = LV_COORD_MIN;
     for (uint32_t i = 0; i < obj->child_cnt; i++) {
         const lv_obj_t *c = obj->children[i];
-        if (child_counts(c) && c->coords.y2 > child_res) child_res = c->coords.y2;
+        if (_lv_obj_counts_for_content(c) && c->coords.y2 > child_res) child_res = c->coords.y2;
     }
     // Past the content area's bottom edge (the bottom padding stays visible).
     if (child_res != LV_COORD_MIN) child_res -= obj->coords.y2 - pad_bottom - bw(obj);
@@ -211,7 +209,7 @@ lv_coord_t lv_obj_get_scroll_right(lv_obj_t *obj)
     int32_t child_res = LV_COORD_MIN;
     for (uint32_t i = 0; i < obj->child_cnt; i++) {
         const lv_obj_t *c = obj->children[i];
-        if (child_counts(c) && c->coords.x2 > child_res) child_res = c->coords.x2;
+        if (_lv_obj_counts_for_content(c) && c->coords.x2 > child_res) child_res = c->coords.x2;
     }
     if (child_res != LV_COORD_MIN) child_res -= obj->coords.x2 - pad_right - bw(obj);
     int32_t self_w = lv_obj_get_self_width(obj);

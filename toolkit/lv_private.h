@@ -17,6 +17,11 @@ void _lv_event_mark_deleted(lv_obj_t *obj);
 
 // Layout (lv_obj_pos.cpp): runs the layout when obj's screen is dirty.
 void _lv_obj_layout_sync(const lv_obj_t *obj);
+// Whether a child counts toward its parent's content size and scroll extent.
+static inline bool _lv_obj_counts_for_content(const lv_obj_t *child)
+{
+    return !lv_obj_has_flag_any(child, LV_OBJ_FLAG_HIDDEN | LV_OBJ_FLAG_FLOATING);
+}
 void _lv_layout_update_all(void);
 
 // Styles (lv_obj_style.cpp).
