@@ -7,6 +7,7 @@
 #include "platform/pointer.h"
 #include "platform/sys.h"
 #include "platform/window.h"
+#include "screens/screens.h"
 #include "ui/ui_imgcache.h"
 #include "ui/ui_lang.h"
 #include "ui/ui_palette.h"
@@ -69,6 +70,8 @@ int gui_start(Canvas *c)
     if (!lv_indev_drv_register(&indev_drv)) return -1;
     // The widget kit's hook entries (screen manager, meter polls).
     ui_controls_install();
+    // The screens' builders and their hook entries.
+    screens_install();
     return 0;
 }
 

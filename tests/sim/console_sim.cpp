@@ -12,6 +12,7 @@
 // delay); the handshake; the keyed receive path; per-kind handlers; meters;
 // control commands; start-up and the loop.
 
+#include "tests/sim/sim_ext.h"
 #include "tests/sim/sim_wire.h"
 
 #include <arpa/inet.h>
@@ -39,6 +40,7 @@ namespace {
 // ---------------------------------------------------------------- constants
 
 constexpr int SIM_PARAM_COUNT = 3630;
+static_assert(SIM_PARAM_COUNT == SIM_EXT_PARAM_COUNT, "one parameter count for core and features");
 constexpr uint16_t SIM_BANK_B = 8192;
 constexpr uint16_t SIM_LOCK_ID = 3302;        // starts unlocked whatever the pattern
 constexpr uint16_t SIM_DYN_TARGET_ID = 0x7F00; // written, never stored
@@ -52,6 +54,8 @@ constexpr uint8_t SIM_DEVICE_CODE = 54;
 constexpr int SIM_FULL_REASON = 1;
 constexpr int SIM_REFUSED_SIGNATURE = 2;      // reasons of a kind-164 refusal
 constexpr int SIM_REFUSED_PROOF = 3;
+constexpr size_t SIM_HISTORY_MAX = 200000;    // kind-3 pairs kept for `history`
+constexpr size_t SIM_HISTORY_PAGE = 300;      // pairs per `history` answer
 
 // ---------------------------------------------------------------- options
 
@@ -191,8 +195,17 @@ struct SimState {
     std::deque<Pending> queue;                     // delayed datagrams, by due time
     unsigned long loss_in_count, loss_out_count;   // non-handshake datagrams seen
     Stats st;
+    std::vector<std::pair<uint16_t, uint16_t>> history;  // applied kind-3 pairs since `reset`
+    unsigned long history_dropped;                        // pairs past SIM_HISTORY_MAX
     bool quit;
 };
+
+// Registered features (sim_ext.h), in registration order.
+std::vector<const SimExt *> &extensions()
+{
+    static std::vector<const SimExt *> list;
+    return list;
+}
 
 SimState *sim;
 volatile sig_atomic_t stop_requested = 0;
@@ -479,6 +492,8 @@ void session_reset(const sockaddr_in &from)
     sim->dyn_target = 0;
     memset(sim->meters, 0, sizeof sim->meters);
     sim->blocks_sent.clear();
+    for (const SimExt *e : extensions())
+        if (e->session_start) e->session_start();
 }
 
 void send_refusal(int reason)
@@ -629,21 +644,38 @@ void handle_read(const uint8_t *p, size_t n)
     send_pairs(SIM_K_READ, known, readout);
 }
 
+void history_add(uint16_t id, uint16_t v)
+{
+    if (sim->history.size() >= SIM_HISTORY_MAX) {
+        sim->history_dropped++;
+        return;
+    }
+    sim->history.emplace_back(id, v);
+}
+
 void handle_write(const uint8_t *p, size_t n)
 {
     std::vector<uint16_t> applied;
+    std::vector<std::pair<uint16_t, uint16_t>> accepted;
     for (size_t i = 0; i + 3 < n; i += 4) {
         uint16_t id = sim_get16(p + i), v = sim_get16(p + i + 2);
         uint16_t *slot = param_slot(id);
         if (id == SIM_DYN_TARGET_ID) {
             sim->dyn_target = v;
+            accepted.emplace_back(id, v);
         } else if (slot) {
             *slot = v;
             applied.push_back(id);
+            accepted.emplace_back(id, v);
             sim->st.writes++;
         } else {
             sim->st.writes_ignored++;
         }
+    }
+    for (auto &a : accepted) {
+        history_add(a.first, a.second);
+        for (const SimExt *e : extensions())
+            if (e->write_applied) e->write_applied(a.first, a.second);
     }
     if (sim->opt.echo) send_pairs(SIM_K_WRITE, applied, false);
 }
@@ -783,6 +815,8 @@ void handle_frame(const uint8_t *f, size_t size)
         sim->st.ignored++;
         return;
     }
+    for (const SimExt *e : extensions())
+        if (e->frame && e->frame(kind, p, n)) return;
     switch (kind) {
     case SIM_K_READ: handle_read(p, n); break;
     case SIM_K_WRITE: handle_write(p, n); break;
@@ -1037,6 +1071,9 @@ std::string stats_text()
     out += " auth=" + std::string(auth_name(sim->auth));
     out += " seq=" + std::to_string(sim->last_seq);
     out += " dyn_target=" + std::to_string(sim->dyn_target);
+    out += " history=" + std::to_string(sim->history.size());
+    for (const SimExt *e : extensions())
+        if (e->stats) e->stats(&out);
     return out;
 }
 
@@ -1074,7 +1111,22 @@ std::string command(const std::string &line_in)
     if (c == "stats") return stats_text();
     if (c == "reset") {
         sim->st = Stats{};
+        sim->history.clear();
+        sim->history_dropped = 0;
+        for (const SimExt *e : extensions())
+            if (e->reset) e->reset();
         return "ok";
+    }
+    if ((c == "history" || c == "writes") && w.size() <= 2) {
+        long f = 0;
+        if (w.size() == 2 && (!parse_number(w[1].c_str(), &f) || f < 0)) return "err usage: history [FROM]";
+        size_t first = (size_t)f;
+        size_t total = sim->history.size();
+        std::string out = "ok total=" + std::to_string(total) + " from=" + std::to_string(first);
+        if (sim->history_dropped) out += " dropped=" + std::to_string(sim->history_dropped);
+        for (size_t i = first; i < total && i < first + SIM_HISTORY_PAGE; i++)
+            out += " " + std::to_string(sim->history[i].first) + "=" + std::to_string(sim->history[i].second);
+        return out;
     }
     if (c == "peer") return sim->has_peer ? "ok " + addr_text(sim->peer) : "ok none";
     if (c == "meters") return meters_text();
@@ -1214,6 +1266,9 @@ std::string command(const std::string &line_in)
         sim->quit = true;
         return "ok";
     }
+    std::string reply;
+    for (const SimExt *e : extensions())
+        if (e->command && e->command(w, line, &reply)) return reply;
     return "err unknown command";
 }
 
@@ -1229,6 +1284,8 @@ int usage(FILE *to = stderr, int code = 2)
             "  [--meter-kind 3|6] [--no-echo] [--silence on|off|after-auth] [--loss N]\n"
             "  [--delay MS] [--name-gap SLOT]... [--log FILE]\n"
             "see tests/sim/README.md\n");
+    for (const SimExt *e : extensions())
+        if (e->usage) fprintf(to, "%s: %s\n", e->name, e->usage);
     return code;
 }
 
@@ -1259,6 +1316,15 @@ int parse_args(int argc, char **argv)
     std::vector<std::string> sets, texts;
     std::string values_path;
     for (int i = 1; i < argc; i++) {
+        int used = 0;
+        for (const SimExt *e : extensions()) {
+            if (e->option && (used = e->option(argc, argv, i)) != 0) break;
+        }
+        if (used < 0) return usage();
+        if (used > 0) {
+            i += used - 1;
+            continue;
+        }
         std::string arg = argv[i];
         std::string val;
         bool has_inline = false;
@@ -1351,6 +1417,8 @@ int parse_args(int argc, char **argv)
         snprintf(b, sizeof b, "Sim %02d", i + 1);
         sim->names[i] = b;
     }
+    for (const SimExt *e : extensions())
+        if (e->start) e->start();
     return 0;
 }
 
@@ -1386,6 +1454,73 @@ bool serve_stdin(std::string *pending)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- services for the features
+
+void sim_ext_register(const SimExt *ext) { extensions().push_back(ext); }
+uint64_t sim_now_ms() { return now_ms(); }
+
+void sim_log(const char *fmt, ...)
+{
+    char line[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(line, sizeof line, fmt, ap);
+    va_end(ap);
+    log_line("%s", line);
+}
+
+bool sim_serving()
+{
+    return sim->has_peer && (sim->auth == AUTH_KEYED || sim->auth == AUTH_UNKEYED);
+}
+
+bool sim_send_frame(uint8_t kind, const uint8_t *payload, size_t n)
+{
+    if (!sim->has_peer || n > SIM_FRAME_MAX - SIM_FRAME_MIN) return false;
+    send_frame(kind, payload, n);
+    return true;
+}
+
+bool sim_send_frames(uint8_t kind, const std::vector<std::vector<uint8_t>> &payloads)
+{
+    if (!sim->has_peer) return false;
+    std::vector<uint8_t> dg;
+    uint8_t f[SIM_FRAME_MAX];
+    for (const auto &p : payloads) {
+        size_t size = sim_frame_build(f, kind, p.data(), p.size());
+        if (!size) return false;
+        dg.insert(dg.end(), f, f + size);
+    }
+    if (!dg.empty()) send_datagram(sim->peer, dg.data(), dg.size(), false);
+    return true;
+}
+
+bool sim_send_raw(const uint8_t *bytes, size_t n)
+{
+    if (!sim->has_peer) return false;
+    send_datagram(sim->peer, bytes, n, false);
+    return true;
+}
+
+uint16_t *sim_param(uint32_t id) { return param_slot(id); }
+void sim_send_values(const std::vector<uint16_t> &ids) { send_pairs(SIM_K_WRITE, ids, false); }
+std::string &sim_name(int slot) { return sim->names[slot < 0 || slot >= SIM_NAME_SLOTS ? 0 : slot]; }
+std::map<std::string, std::string> &sim_texts() { return sim->texts; }
+void sim_send_text(uint8_t kind, const std::vector<std::string> &lines) { send_text(kind, lines); }
+std::vector<std::pair<std::string, std::string>> sim_text_lines(const uint8_t *p, size_t n) { return text_lines(p, n); }
+bool sim_parse_number(const char *s, long *out) { return parse_number(s, out); }
+bool sim_parse_u16(const char *s, uint16_t *out) { return parse_u16(s, out); }
+bool sim_parse_on_off(const std::string &s, bool *out) { return parse_on_off(s, out); }
+bool sim_hex_words(const std::vector<std::string> &w, size_t first, std::vector<uint8_t> *out)
+{
+    return hex_words(w, first, out);
+}
+std::vector<std::string> sim_split_words(const std::string &line, size_t max_words)
+{
+    return split_words(line, max_words);
+}
+std::string sim_escape_text(const std::string &s) { return escape_text(s); }
 
 int main(int argc, char **argv)
 {
@@ -1455,6 +1590,10 @@ int main(int argc, char **argv)
         flush_queue(now);
         meter_tick(now);
         uint64_t wake = sim->next_meter_ms;
+        for (const SimExt *e : extensions()) {
+            int ms = e->tick ? e->tick(now) : -1;
+            if (ms >= 0 && now + (uint64_t)ms < wake) wake = now + (uint64_t)ms;
+        }
         if (!sim->queue.empty() && sim->queue.front().due_ms < wake) wake = sim->queue.front().due_ms;
         int timeout = wake > now ? (int)(wake - now) : 0;
 

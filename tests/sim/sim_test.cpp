@@ -366,6 +366,15 @@ TEST_F(SimTest, DiscoveryHandshakeAndKeyedTraffic)
     EXPECT_EQ(st["read_ids"], "62");
     EXPECT_EQ(st["writes"], "1");
     EXPECT_EQ(st["seq"], std::to_string(c.seq_));
+
+    // The write history keeps accepted pairs in arrival order, the dynamics
+    // target too, unknown ids not; reset empties it.
+    c.send(3, be16_list({200, 7, 7000, 1, 0x7F00, 0x068F, 100, 5}));
+    c.recv_kind(3);
+    EXPECT_EQ(sim.ctl("history"), "ok total=4 from=0 100=1234 200=7 32512=1679 100=5");
+    EXPECT_EQ(sim.ctl("writes 3"), "ok total=4 from=3 100=5");
+    EXPECT_EQ(sim.ctl("reset"), "ok");
+    EXPECT_EQ(sim.ctl("history"), "ok total=0 from=0");
 }
 
 // A whole read-out as the program paces it (requests of 60 ids, 16 in
