@@ -6,7 +6,9 @@
 # Usage:
 #   run_korve.sh --korve BIN --out DIR [--script FILE] [--bmp2png TOOL]
 #                [--sim SIM --keygen KEYGEN] [--timeout SECONDS]
-#                [--probe XWIN_PROBE --window-png MS] [NAME=VALUE ...]
+#                [--probe XWIN_PROBE --window-png MS]
+#                [--sim-ctl KORVE_SIM_CTL] [--sim-args "FLAGS"] [--sim-cmds FILE]
+#                [NAME=VALUE ...]
 #
 # DIR receives log.txt (ZV_L), script.txt (the script with every "@OUT@"
 # replaced by DIR, so "c @OUT@/start.bmp" captures there), out.txt (the
@@ -15,7 +17,13 @@
 # on 127.0.0.2 with a fresh key and the program connects to it (ZV_A=connect,
 # ZV_B, ZV_P, ZV_K); sim.log and sim.out go to DIR too. Without a script the
 # program runs in demo mode unless NAME=VALUE says otherwise. NAME=VALUE
-# pairs are put into the program's environment last (ZV_W=321x240,
+# pairs are put into the program's environment last.
+# --sim-args passes further flags to the console (word-split). With --sim-ctl
+# the console's control port is in DIR/sim.port; --sim-cmds FILE sends its
+# lines "MS COMMAND..." to the console MS milliseconds after the program
+# started (answers in DIR/sim.replies); after the program ends the console's
+# whole write history goes to DIR/sim.history (one ID=VALUE a line, arrival
+# order) and its counters to DIR/sim.stats. The pairs (ZV_W=321x240,
 # ZV_C=..., ZV_LT=1). With --window-png the window itself, native text box
 # included, is saved as window.png MS milliseconds after the start. Without
 # a DISPLAY it runs itself under xvfb-run. The exit code is the program's
@@ -25,6 +33,7 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
 fi
 korve="" out="" script="" bmp2png="" sim="" keygen="" limit=30 probe="" window_at=""
+simctl="" simargs="" simcmds=""
 envs=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -37,6 +46,9 @@ while [ $# -gt 0 ]; do
     --timeout) limit="$2"; shift 2 ;;
     --probe) probe="$2"; shift 2 ;;
     --window-png) window_at="$2"; shift 2 ;;
+    --sim-ctl) simctl="$2"; shift 2 ;;
+    --sim-args) simargs="$2"; shift 2 ;;
+    --sim-cmds) simcmds="$2"; shift 2 ;;
     *=*) envs+=("$1"); shift ;;
     *) echo "run_korve.sh: unknown argument $1" >&2; exit 2 ;;
     esac
@@ -47,7 +59,7 @@ if [ -z "$korve" ] || [ -z "$out" ]; then
 fi
 mkdir -p "$out" || exit 2
 out="$(cd "$out" && pwd)"
-rm -f "$out"/log.txt "$out"/rc "$out"/ms
+rm -f "$out"/log.txt "$out"/rc "$out"/ms "$out"/sim.port "$out"/sim.replies "$out"/sim.history "$out"/sim.stats
 
 # The program makes its own folder the working directory: every path it is
 # given must be absolute.
@@ -60,15 +72,26 @@ if [ -n "$script" ]; then
     run_env+=("ZV_R=$out/script.txt")
 fi
 
-sim_pid=""
-cleanup() { [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; }
+sim_pid="" cmds_pid=""
+cleanup() {
+    [ -n "$cmds_pid" ] && kill "$cmds_pid" 2>/dev/null
+    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
+}
 trap cleanup EXIT
 if [ -n "$sim" ]; then
     [ -n "$keygen" ] || { echo "run_korve.sh: --sim needs --keygen" >&2; exit 2; }
     rm -f "$out/link.key"
     "$keygen" "$out/link.key" >/dev/null || exit 2
     port=$((20000 + ($$ + RANDOM) % 20000))
-    "$sim" --key "$out/link.key" --port "$port" --log "$out/sim.log" >"$out/sim.out" 2>&1 &
+    ctl_args=()
+    if [ -n "$simctl" ]; then
+        ctl_port=$((port + 1))
+        echo "$ctl_port" >"$out/sim.port"
+        ctl_args=(--control "$ctl_port")
+    fi
+    # shellcheck disable=SC2086
+    "$sim" --key "$out/link.key" --port "$port" --log "$out/sim.log" "${ctl_args[@]}" $simargs \
+        >"$out/sim.out" 2>&1 &
     sim_pid=$!
     sleep 0.3
     run_env+=(ZV_A=connect ZV_B=127.0.0.2 "ZV_P=$port" "ZV_K=$out/link.key")
@@ -80,6 +103,19 @@ run_env+=("${envs[@]}")
 t0=$(date +%s%N)
 env "${run_env[@]}" timeout "$limit" "$korve" >"$out/out.txt" 2>&1 &
 pid=$!
+if [ -n "$simcmds" ] && [ -n "$simctl" ] && [ -n "$sim" ]; then
+    (
+        : >"$out/sim.replies"
+        while read -r at cmd || [ -n "$at" ]; do
+            case "$at" in ''|'#'*) continue ;; esac
+            now=$((($(date +%s%N) - t0) / 1000000))
+            [ "$at" -gt "$now" ] && sleep "$(awk -v ms="$((at - now))" 'BEGIN { printf "%.3f", ms / 1000 }')"
+            # shellcheck disable=SC2086
+            echo "$at $cmd -> $("$simctl" "$ctl_port" $cmd 2>&1)" >>"$out/sim.replies"
+        done <"$simcmds"
+    ) &
+    cmds_pid=$!
+fi
 if [ -n "$probe" ] && [ -n "$window_at" ]; then
     sleep "$(awk -v ms="$window_at" 'BEGIN { printf "%.3f", ms / 1000 }')"
     "$probe" KORVE 5000 --frame-wait 0 --png "$out/window.png" >"$out/probe.txt" 2>&1 ||
@@ -90,6 +126,15 @@ rc=$?
 t1=$(date +%s%N)
 echo "$rc" >"$out/rc"
 echo $(((t1 - t0) / 1000000)) >"$out/ms"
+if [ -n "$cmds_pid" ]; then
+    kill "$cmds_pid" 2>/dev/null
+    wait "$cmds_pid" 2>/dev/null
+    cmds_pid=""
+fi
+if [ -n "$simctl" ] && [ -n "$sim_pid" ]; then
+    "$simctl" "$ctl_port" --all-history >"$out/sim.history" 2>&1
+    "$simctl" "$ctl_port" stats >"$out/sim.stats" 2>&1
+fi
 
 if [ -n "$bmp2png" ]; then
     for bmp in "$out"/*.bmp; do
