@@ -549,6 +549,16 @@ void eq_graph_refresh_cb(uint16_t, uint16_t, void *)
 
 /* ---- anti-aliased primitives --------------------------------------------- */
 
+void px_vline(lv_draw_ctx_t *dc, int x, int y1, int y2, uint16_t color, lv_opa_t opa)
+{
+    vfill(dc, direct_ok(dc), x, y1, y2, color, opa);
+}
+
+void px_hline(lv_draw_ctx_t *dc, int x1, int x2, int y, uint16_t color, lv_opa_t opa)
+{
+    hfill(dc, direct_ok(dc), x1, x2, y, color, opa);
+}
+
 void aa_pixel(lv_draw_ctx_t *dc, int x, int y, uint16_t color, lv_opa_t opa)
 {
     vfill(dc, direct_ok(dc), x, y, y, color, opa);
