@@ -1,6 +1,9 @@
 // Start-up of the mixing screens: hook entries and builders.
 #include "screens/screens.h"
 
+#include "screens/mixing/input_screen.h"
+
 void mixing_install(void)
 {
+    input_install();
 }
