@@ -2,8 +2,10 @@
 #include "screens/screens.h"
 
 #include "screens/mixing/banks.h"
+#include "screens/mixing/input_screen.h"
 
 void mixing_install(void)
 {
     strips_install();
+    input_install();
 }
