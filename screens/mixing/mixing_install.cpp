@@ -2,7 +2,10 @@
 #include "screens/screens.h"
 #include "screens/mixing/output_install.h"
 
+#include "screens/mixing/input_screen.h"
+
 void mixing_install(void)
 {
     output_install();
+    input_install();
 }
