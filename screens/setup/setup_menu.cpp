@@ -39,7 +39,8 @@ struct MenuState {
     int count;
     int rows[SETUP_MENU_ROWS];
 };
-MenuState menu = {0, false, false, 0, {0}};
+// The first visit comes from another screen too, so it asks for the device.
+MenuState menu = {0, true, false, 0, {0}};
 
 void menu_items_refresh(void)
 {
@@ -150,7 +151,7 @@ lv_obj_t *setup_not_available(lv_obj_t *parent, lv_coord_t x, lv_coord_t y, lv_c
 
 void setup_menu_reset_for_tests(void)
 {
-    menu = MenuState{0, false, false, 0, {0}};
+    menu = MenuState{0, true, false, 0, {0}};
 }
 
 void setup_pages_install(void)
