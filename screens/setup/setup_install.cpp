@@ -1,6 +1,8 @@
 // Start-up of the setup screens: hook entries and builders.
 #include "screens/screens.h"
+#include "screens/setup/setup_menu.h"
 
 void setup_install(void)
 {
+    setup_pages_install();
 }
