@@ -1,4 +1,4 @@
-// Fuzzes the scene file reader. The input is taken as the plain text of a
+// The scene file reader on any text. The input is taken as the plain text of a
 // file and scrambled with the system's table first, so that mutations act
 // on the JSON rather than on the scramble; the reader then undoes it.
 //

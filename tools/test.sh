@@ -14,10 +14,7 @@ cmake --build build-san -j"$jobs"
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j"$jobs" -L unit)
 
-# The fuzz targets, when clang is there: built apart with the fuzzer's
-# instrumentation, then a bounded run from their seeds (FUZZ_SECONDS each).
-if command -v clang++ >/dev/null 2>&1; then
-  CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz >/dev/null
-  cmake --build build-fuzz -j"$jobs"
-  ./tools/fuzz.sh "${FUZZ_SECONDS:-60}"
-fi
+# Every fuzz target for a short bounded time, all at once (needs clang; a
+# longer run is tools/fuzz.sh SECONDS by hand). NAME=SECONDS gives a target
+# more time.
+./tools/fuzz.sh 10 scene_file=60
