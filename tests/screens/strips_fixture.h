@@ -20,6 +20,8 @@
 #include "screens/screens.h"
 #include "tests/ui/controls_fixture.h"
 #include "ui/screen_manager.h"
+#include "ui/ui_look.h"
+#include "ui/control_registry.h"
 #include "ui/ui_text_entry.h"
 
 namespace strips {
