@@ -51,13 +51,19 @@ inline void walk(lv_obj_t *root, const std::function<void(lv_obj_t *)> &fn)
 
 inline bool is_label(lv_obj_t *o) { return lv_obj_check_type(o, &lv_label_class); }
 
-// Labels whose text is exactly text.
+// Labels whose text is exactly text (on the screen and its top layer).
 inline std::vector<lv_obj_t *> labels(const char *text, lv_obj_t *root = nullptr)
 {
     std::vector<lv_obj_t *> out;
-    walk(root ? root : lv_scr_act(), [&](lv_obj_t *o) {
+    auto match = [&](lv_obj_t *o) {
         if (is_label(o) && strcmp(lv_label_get_text(o), text) == 0) out.push_back(o);
-    });
+    };
+    if (root) {
+        walk(root, match);
+    } else {
+        walk(lv_scr_act(), match);
+        walk(lv_layer_top(), match);  // dialogs
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "tests/screens/input_fixture.h"
 
 #include "screens/mixing/input_layout_logic.h"
+#include "screens/mixing/phantom.h"
 #include "ui/value_law.h"
 
 namespace {
@@ -149,6 +150,56 @@ TEST_F(Detail, PhaseTogglesAndAreasOpenTheEditors)
         EXPECT_EQ(screen_get_kind(), SCREEN_PROCESSING);
         EXPECT_EQ(screen_get_row(), c.page << 8 | 6);
     }
+}
+
+TEST_F(Detail, PhantomPowerGoesOnOnlyAfterConfirmation)
+{
+    const uint16_t id = chan_block_base(2) + 1;
+    struct Case {
+        const char *what;
+        uint16_t before;
+        const char *answer;  // nullptr: no dialog expected; "" the backdrop
+        std::vector<Write> want;
+    } cases[] = {
+        {"on goes off at once", 1, nullptr, {{id, 0}}},
+        {"CANCEL", 0, "CANCEL", {}},
+        {"backdrop", 0, "", {}},
+        {"TURN ON 48V", 0, "TURN ON 48V", {{id, 1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        param_set_local(id, c.before);
+        show(2);
+        tap_obj(button("48V"));
+        EXPECT_EQ(phantom_dialog_layer() != nullptr, c.answer != nullptr);
+        if (c.answer && *c.answer) {
+            ASSERT_TRUE(button(c.answer));
+            tap_obj(button(c.answer));
+        } else if (c.answer) {
+            ctl::tap(20, 980);
+        }
+        tk::advance(40);
+        EXPECT_FALSE(phantom_dialog_layer());
+        EXPECT_EQ(writes(), c.want);
+    }
+
+    // A second open replaces the first; an own rebuild keeps it; another row closes it.
+    param_set_local(id, 0);
+    show(2);
+    lv_obj_t *p48 = button("48V");
+    uint32_t before = lv_obj_get_child_cnt(lv_layer_top());
+    lv_event_send(p48, LV_EVENT_CLICKED, nullptr);
+    lv_event_send(p48, LV_EVENT_CLICKED, nullptr);
+    tk::advance(20);
+    EXPECT_EQ(lv_obj_get_child_cnt(lv_layer_top()), before + 1) << "one dialog";
+    EXPECT_TRUE(label("Are you sure to turn on the phantom power?"));
+    input_screen_reopen();
+    tk::advance(20);
+    EXPECT_TRUE(phantom_dialog_layer());
+    screen_show(SCREEN_INPUT, 3);
+    tk::advance(20);
+    EXPECT_FALSE(phantom_dialog_layer());
+    EXPECT_TRUE(writes().empty());
 }
 
 }  // namespace
