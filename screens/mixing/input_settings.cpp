@@ -37,8 +37,8 @@ void group_grid(lv_obj_t *parent, int n, int32_t start_y, int row, uint16_t (*id
 {
     for (int i = 0; i < n; i++) {
         GridCell c = group_grid_cell(n, i, start_y);
-        char caption[4];
-        snprintf(caption, sizeof caption, "%d", i + 1);
+        char caption[8];
+        snprintf(caption, sizeof caption, "%d", (i + 1) % 100);
         group_toggle_create(parent, c.x, c.y, c.w, caption, id_of(i, row), row);
     }
 }
