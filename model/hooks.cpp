@@ -103,6 +103,7 @@ HookTable hook_defaults()
     t.panel_message_handle = no_payload;
     t.panel_main_faders_refresh = no_op;
     t.panel_leds_send = no_op;
+    t.lock_is_active = no;
     t.dynamics_meter_reset = no_op;
     t.dynamics_meter_ids = no_ids;
     t.dynamics_meter_poll = no_tick;

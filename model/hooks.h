@@ -148,6 +148,11 @@ struct HookTable {
     // Every upkeep pass once the read-out is complete: the panel LEDs.
     void (*panel_leds_send)(void);
 
+    // Control-panel bridge: the console lock. While it answers true every
+    // panel record but the LED override is skipped. Filled by the lock page;
+    // default false.
+    bool (*lock_is_active)(void);
+
     // Processing editors, gain-reduction metering.
     // Called by the dispatcher for every pair of a read reply before storing.
     void (*dynamics_meter_on_param)(uint16_t id, uint16_t value);
