@@ -473,18 +473,21 @@ Tile tile_create(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, const char *
     return t;
 }
 
-void scale_labels(lv_obj_t *parent, int32_t gx, int32_t gw, int32_t gh)
+// Scale labels around the curve's square frame (the frame the curve
+// drawing uses: gate 310 units from x 424, compressor 302 from x 414).
+void scale_labels(lv_obj_t *parent)
 {
     static const char *const side_gate[9] = {"0", "-10", "-20", "-30", "-40", "-50", "-60", "-70", "-80"};
     static const char *const side_comp[5] = {"0", "-20", "-40", "-60", "-80"};
     static const char *const bottom[5] = {"-80", "-60", "-40", "-20", "0"};
     const bool gate = dp.type == 1;
+    const int32_t fx = gate ? DYN_GRAPH_X0 + 466 : DYN_GRAPH_X0 + 456, fy = gate ? 222 : 219, size = gate ? 310 : 302;
     const int n = gate ? 9 : 5;
     for (int i = 0; i < n; i++)
-        ui_make_label(parent, dx(gx - 44), dy(197 + i * gh / (n - 1) - 10), dx(40), gate ? side_gate[i] : side_comp[i],
-                      gate ? 4 : 4, 0xFFFFFF, UI_ALIGN_RIGHT);
+        ui_make_label(parent, dx(fx - 44), dy(fy + i * size / (n - 1) - 10), dx(40), gate ? side_gate[i] : side_comp[i],
+                      4, 0xFFFFFF, UI_ALIGN_RIGHT);
     for (int i = 0; i < 5; i++)
-        ui_make_label(parent, dx(gx + i * gw / 4 - 20), dy(197 + gh + 6), dx(40), bottom[i], 2, 0xFFFFFF,
+        ui_make_label(parent, dx(fx + i * size / 4 - 20), dy(fy + size + 4), dx(40), bottom[i], 2, 0xFFFFFF,
                       UI_ALIGN_CENTER);
 }
 
@@ -524,7 +527,7 @@ void build(lv_obj_t *parent, int row, uint16_t bus, int type, FaderState *fader)
     lv_obj_add_event_cb(graph, dyn_graph_draw_cb, LV_EVENT_DRAW_MAIN, nullptr);
     lv_obj_add_event_cb(graph, graph_deleted_cb, LV_EVENT_DELETE, nullptr);
     dyn_graph_set_object(graph);
-    scale_labels(parent, gx, gw, gh);
+    scale_labels(parent);
     const int32_t gright = gx + gw;
 
     // Meters.

@@ -148,9 +148,11 @@ void band_view_set(GeqBandView *v, int tenths)
         lv_obj_set_style_bg_opa(v->bar, LV_OPA_TRANSP, 0);
         ui_set_bg_color_raw(v->box, 0x000000);
     }
-    lv_obj_set_style_bg_color(v->bar, ui_color(color), 0);
+    // The theme's remap would turn this amber into its accent blue; a cut
+    // must read amber against the green of a boost.
+    lv_obj_set_style_bg_color(v->bar, ui_color_raw(color), 0);
     lv_label_set_text(v->label, text);
-    lv_obj_set_style_text_color(v->label, ui_color(color), 0);
+    lv_obj_set_style_text_color(v->label, ui_color_raw(color), 0);
 }
 
 int band_step(void *ctx, int step)

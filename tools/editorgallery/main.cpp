@@ -114,6 +114,7 @@ void scene_processing(void)
     // Channel 1 on insert A with a few bands moved: the GEQ view.
     const uint16_t gb = model_desc->geq_insert_base;
     param_set_local(gb, 1);
+    param_set_local((uint16_t)(gb + 1), 0);
     param_set_local((uint16_t)(gb + 2), (uint16_t)((uint8_t)60 | ((uint8_t)(int8_t)-35 << 8)));
     param_set_local((uint16_t)(gb + 5), (uint16_t)(120 | (5 << 8)));
     geq_view_request();
