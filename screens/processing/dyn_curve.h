@@ -26,10 +26,10 @@ void dynamics_curve_draw(lv_draw_ctx_t *dc, const lv_area_t *area, float (*curve
 void dyn_grid_draw(DirectDrawCtx *ctx, int x, int y, int size, int divisions, bool centred);
 void dyn_grid_lines(lv_draw_ctx_t *dc, const lv_area_t *area, int columns, int rows);
 
-// DRAW_MAIN of the dynamics page graph object (design origin of the object
-// in the event's user data: x << 16 | y); draws the page type of dyn_state.
+// DRAW_MAIN of the dynamics page graph object, drawn for the page type of
+// dyn_state: the gate graph's object sits at design (370, 197), the
+// compressor's at (372, 197).
 void dyn_graph_draw_cb(lv_event_t *e);
-static inline void *dyn_graph_origin(int x, int y) { return (void *)(intptr_t)(x << 16 | y); }
 // The page graph object: kept in dyn_state.graph until its DELETE.
 void dyn_graph_set_object(lv_obj_t *obj);
 

@@ -67,7 +67,7 @@ lv_obj_t *eq_strip_graph_build(lv_obj_t *parent, int32_t a);
 void eq_strip_graph_draw_cb(lv_event_t *e);
 
 // DRAW_MAIN of the FX screen's EQ box (object at design 5, 267) for the FX
-// return in the event's user data (intptr_t).
+// return the EFFECT screen keeps (hooks.fx_current).
 void eq_fx_curve_draw_cb(lv_event_t *e);
 
 // The mini EQ box of a strip (height at most 90 pixels, centred in h). Code
@@ -102,6 +102,10 @@ void aa_line_draw(lv_draw_ctx_t *dc, float x1, float y1, float x2, float y2, uin
 // Design units of ctx; colour code through ui_draw_color; opacity 255.
 void aa_line_draw_design(const DirectDrawCtx *ctx, float x1, float y1, float x2, float y2, uint32_t color,
                          float width);
+// Pixel runs (absolute pixels, inclusive ends) in an RGB565 colour at opa:
+// straight into the buffer without a mask, else through the toolkit.
+void px_vline(lv_draw_ctx_t *dc, int x, int y1, int y2, uint16_t color, lv_opa_t opa);
+void px_hline(lv_draw_ctx_t *dc, int x1, int x2, int y, uint16_t color, lv_opa_t opa);
 // One pixel blended at opa (clip area and buffer respected; toolkit fallback
 // when the context is not direct).
 void aa_pixel(lv_draw_ctx_t *dc, int x, int y, uint16_t color, lv_opa_t opa);

@@ -295,11 +295,19 @@ float eq_value_text(char *buf, size_t size, int type, uint16_t w)
 
 namespace {
 
+// Where eq_subscribe_code_keep collects the handles.
+ParamSubHandle *keep_out;
+int keep_cap, keep_count;
+
 int subscribe_run(uint16_t first, uint16_t last, ParamChangeFn cb, void *ctx)
 {
     int n = 0;
-    for (uint32_t id = first; id <= last; id++)
-        if (param_subscribe((uint16_t)id, cb, ctx)) n++;
+    for (uint32_t id = first; id <= last; id++) {
+        ParamSubHandle h = param_subscribe((uint16_t)id, cb, ctx);
+        if (!h) continue;
+        n++;
+        if (keep_out && keep_count < keep_cap) keep_out[keep_count++] = h;
+    }
     return n;
 }
 
@@ -339,6 +347,16 @@ int eq_subscribe_code(EqTargetCode code, ParamChangeFn cb, void *ctx)
     if (code <= EQ_CODE_FX_FIRST) return eq_subscribe_fx(EQ_CODE_FX_FIRST - code, cb, ctx);
     if (code == EQ_CODE_NONE) return 0;
     return eq_subscribe_bus(-2 - code, cb, ctx);
+}
+
+int eq_subscribe_code_keep(EqTargetCode code, ParamChangeFn cb, void *ctx, ParamSubHandle *out, int cap)
+{
+    keep_out = out;
+    keep_cap = cap;
+    keep_count = 0;
+    eq_subscribe_code(code, cb, ctx);
+    keep_out = nullptr;
+    return keep_count;
 }
 
 /* ---- graph geometry and column laws -------------------------------------- */

@@ -140,6 +140,9 @@ int eq_subscribe_bus_block(uint16_t bus_block, ParamChangeFn cb, void *ctx);
 int eq_subscribe_bus(int b, ParamChangeFn cb, void *ctx);
 // By code (-1: nothing).
 int eq_subscribe_code(EqTargetCode code, ParamChangeFn cb, void *ctx);
+// The same, keeping up to cap handles in out (for a widget that ends its own
+// subscriptions when it is deleted before the screen); returns how many.
+int eq_subscribe_code_keep(EqTargetCode code, ParamChangeFn cb, void *ctx, ParamSubHandle *out, int cap);
 
 /* ---- graph geometry and column laws -------------------------------------- */
 
