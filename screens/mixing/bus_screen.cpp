@@ -13,6 +13,7 @@
 #include "screens/mixing/detail_header.h"
 #include "screens/mixing/input_screen.h"
 #include "screens/mixing/strips.h"
+#include "screens/processing/rta.h"
 #include "screens/processing/dyn_curve.h"
 #include "screens/processing/dyn_meter.h"
 #include "screens/processing/eq_curve.h"
@@ -26,9 +27,7 @@
 #include "ui/value_controls.h"
 #include "ui/value_law.h"
 
-// The analyser's source choice and the bus pages (processing editors).
-void rta_source_select(int code);
-void rta_source_set_local(int code);
+// The bus pages (processing editors).
 void peq_bus_target_set(uint16_t bus_base, bool wide);
 void peq_bus_meter_set(int32_t source);
 void peq_panel_build(lv_obj_t *container, FaderState *fader, void (*selected)(void));

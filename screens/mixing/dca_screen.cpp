@@ -10,6 +10,7 @@
 #include "screens/mixing/bus_header.h"
 #include "screens/mixing/channel_names.h"
 #include "screens/mixing/dca_logic.h"
+#include "screens/processing/rta.h"
 #include "ui/bound_controls.h"
 #include "ui/fader.h"
 #include "ui/level_meter.h"
@@ -18,10 +19,6 @@
 #include "ui/screen_manager.h"
 #include "ui/ui_look.h"
 #include "ui/ui_text.h"
-
-// The analyser's source choice (processing editors).
-void rta_source_select_quiet(int code);
-void rta_source_set_local(int code);
 
 namespace {
 

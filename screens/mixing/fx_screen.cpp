@@ -13,6 +13,7 @@
 #include "screens/mixing/fx_logic.h"
 #include "screens/mixing/input_screen.h"
 #include "screens/mixing/strips.h"
+#include "screens/processing/rta.h"
 #include "screens/processing/eq_curve.h"
 #include "screens/processing/eq_math.h"
 #include "ui/bound_controls.h"
@@ -23,9 +24,7 @@
 #include "ui/ui_look.h"
 #include "ui/value_controls.h"
 
-// The analyser's source choice and the FX PEQ page (processing editors).
-void rta_source_select_quiet(int code);
-void rta_source_set_local(int code);
+// The FX PEQ page (processing editors).
 void eq_target_clear(void);
 void peq_page_build_fx(lv_obj_t *container, int fx, FaderState *fader, void (*selected)(void));
 
