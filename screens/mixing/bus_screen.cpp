@@ -13,6 +13,9 @@
 #include "screens/mixing/detail_header.h"
 #include "screens/mixing/input_screen.h"
 #include "screens/mixing/strips.h"
+#include "screens/processing/dyn_page.h"
+#include "screens/processing/geq_panel.h"
+#include "screens/processing/peq_page.h"
 #include "screens/processing/rta.h"
 #include "screens/processing/dyn_curve.h"
 #include "screens/processing/dyn_meter.h"
@@ -26,17 +29,6 @@
 #include "ui/ui_text.h"
 #include "ui/value_controls.h"
 #include "ui/value_law.h"
-
-// The bus pages (processing editors).
-void peq_bus_target_set(uint16_t bus_base, bool wide);
-void peq_bus_meter_set(int32_t source);
-void peq_panel_build(lv_obj_t *container, FaderState *fader, void (*selected)(void));
-void dynamics_out_meter_set(int32_t source);
-void (*dyn_page_build_bus(lv_obj_t *parent, uint16_t bus_base, int unused, FaderState *fader,
-                          void (*selected)(void)))(void);
-void bus_geq_subview_build(lv_obj_t *parent, int row, int32_t width, int32_t out_meter);
-void geq_bus_thumb_draw_cb(lv_event_t *e);
-void geq_thumb_invalidate_cb(uint16_t id, uint16_t value, void *ctx);
 
 BusScreenState bus_state;
 
@@ -231,8 +223,10 @@ void sends_build(lv_obj_t *parent)
         lv_obj_t *tb = ui_make_box(parent, design_x(4), design_y(650), design_x(148 + 128 * pages), design_y(40));
         ui_set_bg_color_opaque(tb, 0x102031);
         lv_obj_set_style_radius(tb, 4, 0);
-        ui_make_label(parent, design_x(8), design_y(659), design_x(140), "SENDS ON FADERS", 3, 0xFFFFFF,
-                      UI_ALIGN_LEFT);
+        // One line: the caption may reach under the first page button's edge.
+        lv_obj_t *title = ui_make_label(parent, design_x(8), design_y(659), 0, "SENDS ON FADERS", 3, 0xFFFFFF,
+                                        UI_ALIGN_LEFT);
+        lv_obj_move_to_index(title, (int32_t)lv_obj_get_index(tb) + 1);
         int k = 0;
         for (int j = 0; j < m->page_count && k < pages; j++) {
             if (m->page_table[j].kind != 0) continue;
@@ -427,7 +421,7 @@ void processing_section_build(lv_obj_t *parent)
             eq_thumb_bind(inner, EQ_DETAIL_BUS, base());
         } else if (p.sub == BUS_SUB_GEQ) {
             lv_obj_add_event_cb(inner, geq_bus_thumb_draw_cb, LV_EVENT_DRAW_MAIN, (void *)(intptr_t)base());
-            for (int i = 0; i < 15; i++) param_subscribe(word(W_GEQ_BANDS + 4 * i), geq_thumb_invalidate_cb, inner);
+            for (int i = 0; i < 15; i++) param_subscribe(word(W_GEQ_BANDS + 4 * i), eq_thumb_invalidate_cb, inner);
         } else {
             dyn_preview_attach_bus(inner, base());
         }
@@ -629,6 +623,20 @@ void detail_strip_build(lv_obj_t *parent)
     dyn_preview_create_bus(parent, base(), o);
 }
 
+/* ---- GEQ sub-view ---------------------------------------------------------- */
+
+void geq_refresh_cb(uint16_t, uint16_t, void *) { geq_panel_refresh(); }
+
+void geq_subview_build(lv_obj_t *parent)
+{
+    geq_panel_set_meters(-1, meter_source(st.row));
+    GeqPanelLayout layout = {st.layout.geq_base + (is_main() ? 177 : 156)};
+    geq_panel_build(parent, 0, 0, &layout, &geq_bus_ops);
+    for (int i = 0; i < 15; i++) param_subscribe(word(W_GEQ_BANDS + 4 * i), geq_refresh_cb, nullptr);
+    param_subscribe(word(W_GEQ_ON), geq_refresh_cb, nullptr);
+    geq_panel_refresh();
+}
+
 /* ---- hooks ----------------------------------------------------------------- */
 
 void hook_keep_subview(void) { st.keep_subview = 1; }
@@ -642,6 +650,7 @@ bool bus_screen_build(lv_obj_t *parent, int row)
     st.row = bus_row_clamp(row);
     st.layout = is_main() ? MAIN_LAYOUT : AUX_LAYOUT;
     peq_bus_target_set(base(), is_main());
+    geq_bus_set(st.row);
     peq_bus_meter_set(meter_source(st.row));
     forget_build();
 
@@ -675,9 +684,10 @@ bool bus_screen_build(lv_obj_t *parent, int row)
         peq_panel_build(parent, st.param_fader, bus_editor_fader_cb);
     } else if (st.subview == BUS_SUB_DYN) {
         dynamics_out_meter_set(meter_source(st.row));
-        st.dyn_deselect = dyn_page_build_bus(parent, base(), 0, st.param_fader, bus_editor_fader_cb);
+        dyn_page_build_bus(parent, base(), 0, st.param_fader, bus_editor_fader_cb);
+        st.dyn_deselect = dyn_knob_deselect;
     } else {
-        bus_geq_subview_build(parent, st.row, st.layout.geq_base + (is_main() ? 177 : 156), meter_source(st.row));
+        geq_subview_build(parent);
     }
     if (!is_main()) right_column_build(parent);
     sends_build(parent);

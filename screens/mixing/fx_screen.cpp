@@ -13,6 +13,7 @@
 #include "screens/mixing/fx_logic.h"
 #include "screens/mixing/input_screen.h"
 #include "screens/mixing/strips.h"
+#include "screens/processing/peq_page.h"
 #include "screens/processing/rta.h"
 #include "screens/processing/eq_curve.h"
 #include "screens/processing/eq_math.h"
@@ -24,9 +25,6 @@
 #include "ui/ui_look.h"
 #include "ui/value_controls.h"
 
-// The FX PEQ page (processing editors).
-void eq_target_clear(void);
-void peq_page_build_fx(lv_obj_t *container, int fx, FaderState *fader, void (*selected)(void));
 
 EffectScreenState fx_state;
 

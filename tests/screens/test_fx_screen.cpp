@@ -6,10 +6,6 @@
 #include "tests/screens/input_fixture.h"
 #include "ui/page_tabs.h"
 
-// Stand-ins for the processing editors' FX page until it lands (test only).
-void eq_target_clear(void) {}
-void peq_page_build_fx(lv_obj_t *, int, FaderState *, void (*)(void)) {}
-
 namespace {
 
 using inp::writes;
@@ -21,8 +17,6 @@ protected:
     void SetUp() override
     {
         inp::Fixture::SetUp();
-        fx_screen_install();
-        screen_builder_set(SCREEN_EFFECT, fx_screen_build);
         fx_state = EffectScreenState{};
         fx_state.fx = 0;
         param_set_local(TYPE1, 6);
