@@ -831,6 +831,11 @@ void bus_send_strip_select(int index)
 {
     send_selection_clear();
     knob_deselect();
+    // The send edit fader takes over from DELAY: its indicator goes out.
+    if (st.delay_selected) {
+        st.delay_selected = 0;
+        delay_look();
+    }
     if (index < 0 || index >= st.send_count) return;
     ui_set_bg_color_opaque(st.send_box[index], 0x29597B);
     lv_obj_set_style_border_color(st.send_box[index], ui_color(0x4AA5D5), 0);
