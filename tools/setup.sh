@@ -8,7 +8,8 @@ libgtest-dev libgmock-dev libbenchmark-dev
 libgtk-3-dev libcairo2-dev libfreetype-dev libpng-dev
 libsodium-dev nlohmann-json3-dev
 fonts-dejavu-core fonts-font-awesome
-xvfb xauth libx11-dev libxtst-dev"
+xvfb xauth libx11-dev libxtst-dev
+clang libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do

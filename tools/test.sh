@@ -13,3 +13,8 @@ cmake --build build-san -j"$jobs"
 (cd build-san && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j"$jobs" -L unit)
+
+# Every fuzz target for a short bounded time, all at once (needs clang; a
+# longer run is tools/fuzz.sh SECONDS by hand). NAME=SECONDS gives a target
+# more time.
+./tools/fuzz.sh 10 scene_file=60 usb_listing=60

@@ -6,9 +6,11 @@
 
 #include "model/hooks.h"
 #include "model/model.h"
+#include "screens/processing/geq_insert_page.h"
 #include "screens/screens.h"
 #include "screens/setup/lock_page.h"
 #include "screens/setup/network_page.h"
+#include "screens/setup/scene_page.h"
 #include "screens/setup/setup_menu_logic.h"
 #include "screens/setup/setup_pages.h"
 #include "screens/setup/system_page.h"
@@ -17,14 +19,25 @@
 #include "ui/ui_look.h"
 #include "ui/ui_widgets.h"
 
+namespace {
+
+// The GEQ INSERT page takes no height.
+void geq_insert_page_entry(lv_obj_t *parent, lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h)
+{
+    (void)h;
+    geq_insert_page_build(parent, x, y, w);
+}
+
+}  // namespace
+
 const SetupMenuEntry setup_menu_table[SETUP_MENU_ROWS] = {
     {"SYSTEM", "", system_page_build},
-    {"SCENE", "", nullptr},
+    {"SCENE", "", scene_page_build},
     {"COPY", "", nullptr},
     {"MUTE GROUP", "MUTE GROUP", nullptr},
     {"PHANTOM GROUP", "PHANTOM GROUP", nullptr},
     {"LAMP", "", lamp_page_build},
-    {"GEQ INSERT", "GEQ INSERT", nullptr},
+    {"GEQ INSERT", "GEQ INSERT", geq_insert_page_entry},
     {"SIGNAL", "SIGNAL", nullptr},
     {"SOLO MODE", "SOLO MODE", solo_mode_page_build},
 };
