@@ -38,7 +38,7 @@ const SetupMenuEntry setup_menu_table[SETUP_MENU_ROWS] = {
     {"PHANTOM GROUP", "PHANTOM GROUP", nullptr},
     {"LAMP", "", lamp_page_build},
     {"GEQ INSERT", "GEQ INSERT", geq_insert_page_entry},
-    {"SIGNAL", "SIGNAL", nullptr},
+    {"SIGNAL", "SIGNAL", signal_page_build},
     {"SOLO MODE", "SOLO MODE", solo_mode_page_build},
 };
 
