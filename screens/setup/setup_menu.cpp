@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "screens/processing/geq_insert_page.h"
 #include "screens/screens.h"
+#include "screens/setup/copy_logic.h"
 #include "screens/setup/lock_page.h"
 #include "screens/setup/network_page.h"
 #include "screens/setup/scene_page.h"
@@ -33,7 +34,7 @@ void geq_insert_page_entry(lv_obj_t *parent, lv_coord_t x, lv_coord_t y, lv_coor
 const SetupMenuEntry setup_menu_table[SETUP_MENU_ROWS] = {
     {"SYSTEM", "", system_page_build},
     {"SCENE", "", scene_page_build},
-    {"COPY", "", nullptr},
+    {"COPY", "", copy_page_build},
     {"MUTE GROUP", "MUTE GROUP", nullptr},
     {"PHANTOM GROUP", "PHANTOM GROUP", nullptr},
     {"LAMP", "", lamp_page_build},
@@ -170,6 +171,7 @@ void setup_menu_reset_for_tests(void)
 void setup_pages_install(void)
 {
     screen_builder_set(SCREEN_SYSTEM, setup_menu_build);
+    hooks.copy_channel_count = copy_channel_count;
     hooks.lock_state_apply = lock_state_apply;
     hooks.lock_is_active = lock_is_active;
     hooks.device_name_changed = version_name_changed;
