@@ -17,4 +17,4 @@ cmake --build build-san -j"$jobs"
 # Every fuzz target for a short bounded time, all at once (needs clang; a
 # longer run is tools/fuzz.sh SECONDS by hand). NAME=SECONDS gives a target
 # more time.
-./tools/fuzz.sh 10 scene_file=60
+./tools/fuzz.sh 10 scene_file=60 usb_listing=60

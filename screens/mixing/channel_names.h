@@ -99,9 +99,10 @@ typedef void (*NameDialogDoneCb)(const char *text, void *ctx);
 // initial (max_len bytes), and the 13 colour swatches when slot >= 0 has a
 // colour word (slot < 0: no colour choice, as the scene names use it).
 // select_flag 1 selects the whole text, 0 puts the caret at the end. APPLY
-// writes a changed colour first, then calls done(text, ctx); CANCEL, a click
-// on the backdrop or an aborted entry call done(NULL, ctx) and write nothing.
-// One dialog at a time: opening another replaces it.
+// writes a changed colour first, then calls done(text, ctx); CANCEL and a
+// click on the backdrop call done(NULL, ctx) and write nothing; an aborted
+// entry (a change of screen kind) just closes the dialog. One dialog at a
+// time: opening another replaces it.
 void name_color_dialog(const char *title, const char *initial, int32_t max_len, int select_flag, NameSlot slot,
                        NameDialogDoneCb done, void *ctx);
 // The dialog's backdrop while it is open (tests), else NULL.
