@@ -514,7 +514,7 @@ void scene_action_cb(lv_event_t *e)
         char title[32], name[40];
         snprintf(title, sizeof title, "SCENE %d NAME", scene);
         scene_name_cache_get(name, sizeof name, sp.selected);
-        name_color_dialog(title, name, SCENE_NAME_MAX, 0, NameSlot(-1), rename_done,
+        name_color_dialog(title, name, SCENE_NAME_MAX, 1, NameSlot(-1), rename_done,
                           reinterpret_cast<void *>(intptr_t(sp.selected)));
         break;
     }

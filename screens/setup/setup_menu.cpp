@@ -9,6 +9,7 @@
 #include "screens/screens.h"
 #include "screens/setup/lock_page.h"
 #include "screens/setup/network_page.h"
+#include "screens/setup/scene_page.h"
 #include "screens/setup/setup_menu_logic.h"
 #include "screens/setup/setup_pages.h"
 #include "screens/setup/system_page.h"
@@ -19,7 +20,7 @@
 
 const SetupMenuEntry setup_menu_table[SETUP_MENU_ROWS] = {
     {"SYSTEM", "", system_page_build},
-    {"SCENE", "", nullptr},
+    {"SCENE", "", scene_page_build},
     {"COPY", "", nullptr},
     {"MUTE GROUP", "MUTE GROUP", nullptr},
     {"PHANTOM GROUP", "PHANTOM GROUP", nullptr},
