@@ -239,6 +239,17 @@ TEST_F(ScenePage, Acknowledgements)
         }
     }
 
+    // The answer restarts the read-out, which can end and rebuild the page
+    // before the next progress tick: the success is still reported.
+    build();
+    scene_fx::lines().clear();
+    press(ROW_CALL);
+    reply(MSG_READOUT_RESTART, {3});
+    build();
+    EXPECT_NE(shown("CALL SUCCESS!"), nullptr);
+    EXPECT_TRUE(has_line("cena: CALL confirmado"));
+    tk::advance(2000);
+
     // SAVE takes any answer of its kind.
     build();
     sent.clear();
