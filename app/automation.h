@@ -27,8 +27,8 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int SCRIPT_LINE_MAX = 599;   // bytes of one line, without its end
-constexpr int SCRIPT_PATH_MAX = 511;   // bytes of a "c" path
+#include "app/script_file.h"
+
 constexpr uint32_t CAPTURE_DEFAULT_S = 10;
 
 // The services the runner drives: the program's own by default; tests put
@@ -60,30 +60,6 @@ extern AutomationHost automation_host;
 // Back to the program's own services.
 void automation_host_reset();
 
-// One parsed script line.
-enum ScriptOp {
-    SCRIPT_NONE = 0,  // ignored
-    SCRIPT_WAIT,
-    SCRIPT_RESIZE,
-    SCRIPT_TAP,
-    SCRIPT_FLICK,
-    SCRIPT_SLOW_DRAG,
-    SCRIPT_CLICK,
-    SCRIPT_DRAG,
-    SCRIPT_CAPTURE,
-    SCRIPT_SHOW_FIELD,
-    SCRIPT_TYPE,
-    SCRIPT_ENTER,
-    SCRIPT_ESCAPE,
-};
-
-struct ScriptCommand {
-    ScriptOp op;
-    int v[4];
-    char text[SCRIPT_LINE_MAX + 1];  // "c" path or "k" text
-};
-
-void script_parse(const char *line, ScriptCommand *out);
 
 struct ScriptRunner {
     FILE *file;           // null: no script, or it has ended
@@ -102,10 +78,6 @@ extern ScriptRunner script_runner;
 // Opens the script; false (and no script) when it cannot be read.
 bool script_open(const char *path);
 void script_close();
-// Reads the next line into buffer (SCRIPT_LINE_MAX + 1 bytes), cut at the
-// first CR or LF. Lines longer than SCRIPT_LINE_MAX are skipped whole. False
-// at the end of the file.
-bool script_read_line(FILE *file, char *buffer);
 // One step at now: false once the script has ended (the program ends).
 bool script_step(uint32_t now_ms);
 // Runs one parsed command at now (no effect while a gesture is under way).

@@ -35,6 +35,13 @@ int reply_handler_count(void)
     return registry.count;
 }
 
+bool reply_handler_registered(uint32_t kind, ReplyHandler handler)
+{
+    for (int i = 0; i < registry.count; i++)
+        if (registry.entries[i].kind == kind && registry.entries[i].handler == handler) return true;
+    return false;
+}
+
 void reply_handlers_dispatch(uint32_t kind, const uint8_t *payload, size_t length)
 {
     uint32_t generation = registry.generation;

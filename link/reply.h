@@ -18,6 +18,10 @@ void reply_handlers_clear(void);
 
 int reply_handler_count(void);
 
+// True when {kind, handler} is registered now (a screen that starts a
+// service several times registers its handler once).
+bool reply_handler_registered(uint32_t kind, ReplyHandler handler);
+
 // Calls every handler registered for kind, in registration order. The walk
 // ends when a handler empties the registry (a screen switch): handlers that
 // the next screen registers meanwhile do not see this frame.

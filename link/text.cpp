@@ -51,7 +51,8 @@ int text_command_add(TextCommand *cmd, const char *key, const char *value, size_
         cmd->failed = true;
         return LINK_ERR_TEXT;
     }
-    size_t sep = cmd->length ? 1 : 0;
+    // After text_command_end_line the newline is already there.
+    size_t sep = (cmd->length && cmd->text[cmd->length - 1] != '\n') ? 1 : 0;
     if (cmd->length + sep + key_length + 1 + value_length > sizeof cmd->text) {
         cmd->failed = true;
         return LINK_ERR_LONG;
@@ -71,6 +72,16 @@ int text_command_add(TextCommand *cmd, const char *key, const char *value, size_
 int text_command_add_str(TextCommand *cmd, const char *key, const char *value)
 {
     return text_command_add(cmd, key, value, value ? std::strlen(value) : 0);
+}
+
+int text_command_end_line(TextCommand *cmd)
+{
+    if (cmd->length + 1 > sizeof cmd->text) {
+        cmd->failed = true;
+        return LINK_ERR_LONG;
+    }
+    cmd->text[cmd->length++] = '\n';
+    return LINK_OK;
 }
 
 int text_command_send(const TextCommand *cmd, uint8_t kind)

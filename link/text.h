@@ -34,6 +34,11 @@ int text_command_add(TextCommand *cmd, const char *key, const char *value, size_
 // The same with a NUL-terminated value; NULL is the empty value of a query.
 int text_command_add_str(TextCommand *cmd, const char *key, const char *value);
 
+// Ends the last line with "\n" (some console commands and queries carry a
+// newline after every line, the last one too). Refuses (LINK_ERR_LONG) when
+// it does not fit, marking the command failed.
+int text_command_end_line(TextCommand *cmd);
+
 // Sends the command as kind 57 (query) or 58 (command) with
 // link_send_message. Refuses a failed command and any other kind.
 int text_command_send(const TextCommand *cmd, uint8_t kind);

@@ -46,6 +46,9 @@ void no_dyn_target(uint16_t *bus_base, int *row)
 int no_gr_level(int) { return -1; }
 void no_fader_target(int, uint16_t) {}
 int no_copy_count(int) { return 0; }
+void no_int(int) {}
+int no_insert_slot(int) { return -1; }
+bool no_insert_box(void *, int, int, int) { return false; }
 
 HookTable hook_defaults()
 {
@@ -87,6 +90,10 @@ HookTable hook_defaults()
     t.fx_view_flags = zero;
     t.fx_view_flags_clear = no_op;
     t.fx_selection_clear = no_op;
+    t.rta_source_select = no_int;
+    t.geq_insert_slot_of = no_insert_slot;
+    t.geq_insert_box_create = no_insert_box;
+    t.input_editors_reset = no_int;
     t.dyn_knob_pos_to_param = no_dyn_pos_to_param;
     t.dyn_knob_param_to_pos = no_dyn_param_to_pos;
     t.screen_refresh_after_rename = no_op;
@@ -96,6 +103,7 @@ HookTable hook_defaults()
     t.panel_message_handle = no_payload;
     t.panel_main_faders_refresh = no_op;
     t.panel_leds_send = no_op;
+    t.lock_is_active = no;
     t.dynamics_meter_reset = no_op;
     t.dynamics_meter_ids = no_ids;
     t.dynamics_meter_poll = no_tick;

@@ -92,6 +92,20 @@ struct HookTable {
     void (*fx_view_flags_clear)(void);
     void (*fx_selection_clear)(void);
 
+    // INPUT screen and its companions, filled by the processing editors
+    // once they exist (until then the INPUT screen builds without them).
+    // The RTA source of a fresh arrival (row + 1 for a channel).
+    void (*rta_source_select)(int source);
+    // The channel's GEQ insert slot (-1 none), and the GEQ box of the
+    // processing row (parent is an lv_obj_t; design x and width); true when
+    // a box was made.
+    int (*geq_insert_slot_of)(int row);
+    bool (*geq_insert_box_create)(void *parent, int row, int x, int w);
+    // The detail strip starts a channel's editors afresh: the EQ target
+    // becomes the row, selections and kept objects are dropped, the
+    // dynamics state is reset for the row.
+    void (*input_editors_reset)(int row);
+
     // Screen manager.
     // Shows a screen (kind, row; row -1 keeps the current row); the widget
     // kit calls it after a language change, the link after the read-out.
@@ -133,6 +147,11 @@ struct HookTable {
     void (*panel_main_faders_refresh)(void);
     // Every upkeep pass once the read-out is complete: the panel LEDs.
     void (*panel_leds_send)(void);
+
+    // Control-panel bridge: the console lock. While it answers true every
+    // panel record but the LED override is skipped. Filled by the lock page;
+    // default false.
+    bool (*lock_is_active)(void);
 
     // Processing editors, gain-reduction metering.
     // Called by the dispatcher for every pair of a read reply before storing.

@@ -9,7 +9,7 @@ libgtk-3-dev libcairo2-dev libfreetype-dev libpng-dev
 libsodium-dev nlohmann-json3-dev
 fonts-dejavu-core fonts-font-awesome
 xvfb xauth libx11-dev libxtst-dev
-clang"
+clang libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do

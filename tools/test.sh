@@ -14,18 +14,7 @@ cmake --build build-san -j"$jobs"
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --output-on-failure -j"$jobs" -L unit)
 
-# The fuzz targets for a bounded run each, when clang is there (KORVE_FUZZ_SECONDS, default 60).
-if command -v clang++ >/dev/null 2>&1; then
-  CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz >/dev/null
-  cmake --build build-fuzz -j"$jobs"
-  for t in build-fuzz/fuzz_*; do
-    [ -x "$t" ] || continue
-    corpus="build-fuzz/corpus/$(basename "$t")"
-    mkdir -p "$corpus"
-    if ! "$t" -max_total_time="${KORVE_FUZZ_SECONDS:-60}" "$corpus" >"$t.log" 2>&1; then
-      tail -n 40 "$t.log"
-      exit 1
-    fi
-    tail -n 1 "$t.log"
-  done
-fi
+# Every fuzz target for a short bounded time, all at once (needs clang; a
+# longer run is tools/fuzz.sh SECONDS by hand). NAME=SECONDS gives a target
+# more time.
+./tools/fuzz.sh 10 scene_file=60 usb_listing=60

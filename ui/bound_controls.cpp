@@ -70,8 +70,9 @@ void indicator_refresh_cb(uint16_t, uint16_t value, void *ctx)
 
 void level_label_update_cb(uint16_t, uint16_t value, void *ctx)
 {
+    // Bits 14-15 are flags (PRE and the like), not level.
     char buf[24];
-    format_level_db(buf, sizeof buf, value);
+    format_level_db(buf, sizeof buf, (uint16_t)(value & 0x3FFF));
     lv_label_set_text((lv_obj_t *)ctx, buf);
 }
 

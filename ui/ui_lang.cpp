@@ -44,6 +44,7 @@ const TranslationPair pt_pairs[] = {
      "input channel. A stereo pair (fixed or linked channels) uses both inserts: A = left, B = right.",
      "Mudar o canal deixa o GEQ plano (0 dB). Cada insert é um EQ gráfico de 15 bandas em um canal de "
      "entrada. Um par estéreo (canais fixos ou unidos) usa os dois inserts: A = esquerdo, B = direito."},
+    {"Configuration failed!", "Falha na configuração!"},
     {"Configuration saved!\nTake effect after reboot!", "Configuração salva!\nVale depois de reiniciar!"},
     {"Confirm Password:", "Confirmar senha:"},
     {"Current Password:", "Senha atual:"},
@@ -145,7 +146,7 @@ const TranslationPair pt_pairs[] = {
     {"not available", "indisponível"},
 };
 
-static_assert(sizeof(pt_pairs) / sizeof(pt_pairs[0]) == 123, "the Portuguese table has 123 pairs");
+static_assert(sizeof(pt_pairs) / sizeof(pt_pairs[0]) == 124, "the Portuguese table has 124 pairs");
 
 int current_lang = LANG_EN;
 

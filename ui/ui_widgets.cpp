@@ -476,7 +476,7 @@ lv_obj_t *button_to_inline_switch(UiButton btn, ColorRgb on_color, bool right_al
 void label_value_cut_db(void *, uint16_t level, lv_obj_t *label)
 {
     char buf[16];
-    format_level_db(buf, sizeof buf, level);
+    format_level_db(buf, sizeof buf, (uint16_t)(level & 0x3FFF));  // bits 14-15 are flags
     char *d = strchr(buf, 'd');
     if (d) *d = '\0';
     lv_label_set_text(label, buf);

@@ -1,6 +1,8 @@
 // Start-up of the processing screens: hook entries and builders.
 #include "screens/screens.h"
+#include "screens/processing/processing_core.h"
 
 void processing_install(void)
 {
+    processing_core_install();
 }

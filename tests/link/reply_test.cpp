@@ -54,12 +54,16 @@ TEST_F(Registry, OrderLimitAndScreenSwitch)
     EXPECT_EQ(reply_handler_count(), 16);
     register_reply_handler(57, h_late);  // the 17th is ignored
     EXPECT_EQ(reply_handler_count(), 16);
+    EXPECT_TRUE(reply_handler_registered(58, h_b));
+    EXPECT_FALSE(reply_handler_registered(58, h_a));   // same handler, other kind
+    EXPECT_FALSE(reply_handler_registered(57, h_late));  // the ignored one
 
     reply_handlers_dispatch(57, p, 3);
     EXPECT_EQ(calls, (std::vector<std::string>{"a57/3", "b57"}));
 
     bindings_clear_all();  // a screen switch empties the registry
     EXPECT_EQ(reply_handler_count(), 0);
+    EXPECT_FALSE(reply_handler_registered(57, h_a));
     calls.clear();
     reply_handlers_dispatch(57, p, 3);
     EXPECT_TRUE(calls.empty());

@@ -108,6 +108,23 @@ TEST(TextCommand, BuildsLinesAndRefusesLineBreaks)
     EXPECT_EQ(text_command_add(&full, "K", std::string(248, 'v').data(), 248), LINK_OK);
     EXPECT_EQ(full.length, 250u);
     EXPECT_EQ(text_command_add_str(&full, "K", ""), LINK_ERR_LONG);
+    EXPECT_EQ(text_command_end_line(&full), LINK_ERR_LONG);
+    EXPECT_TRUE(full.failed);
+}
+
+// Commands whose every line ends in a newline: the newline is written once,
+// also when another line follows.
+TEST(TextCommand, EndLine)
+{
+    TextCommand c;
+    text_command_init(&c);
+    text_command_add_str(&c, "WIFI_EN", "off");
+    EXPECT_EQ(text_command_end_line(&c), LINK_OK);
+    EXPECT_EQ(std::string(c.text, c.length), "WIFI_EN=off\n");
+    text_command_add_str(&c, "ETH_IP", nullptr);
+    text_command_end_line(&c);
+    EXPECT_EQ(std::string(c.text, c.length), "WIFI_EN=off\nETH_IP=\n");
+    EXPECT_FALSE(c.failed);
 }
 
 TEST(TextCommand, Send)

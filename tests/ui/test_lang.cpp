@@ -25,7 +25,7 @@ protected:
 TEST_F(LangTest, PortugueseKeysAreStrictlySorted)
 {
     const LanguageRecord &pt = lang_records[LANG_PT];
-    ASSERT_EQ(pt.pair_count, 123u);
+    ASSERT_EQ(pt.pair_count, 124u);
     for (uint32_t i = 1; i < pt.pair_count; i++)
         EXPECT_LT(strcmp(pt.pairs[i - 1].en, pt.pairs[i].en), 0) << "at " << i << ": " << pt.pairs[i].en;
 }

@@ -1,0 +1,377 @@
+// The SCENE page on the test clock: what it sends and when, what it shows,
+// and what the console's answers do. Replies are handed to the registry as
+// the dispatcher would.
+#include "tests/screens/scene_fixture.h"
+
+#include "link/link.h"
+#include "link/names.h"
+#include "link/reply.h"
+#include "model/hooks.h"
+#include "model/model.h"
+#include "model/param.h"
+#include "ui/ui_popup.h"
+
+namespace {
+
+using scene_fx::click;
+using scene_fx::has_line;
+using scene_fx::shown;
+
+struct Sent {
+    uint32_t at;
+    uint8_t kind;
+    std::vector<uint8_t> payload;
+};
+std::vector<Sent> sent;
+
+int capture(void *, uint32_t, uint16_t, const uint8_t *b, size_t n)
+{
+    if (n >= 5)
+        sent.push_back({lv_tick_get(), b[2], std::vector<uint8_t>(b + 3, b + n - 2)});
+    return 0;
+}
+
+std::vector<Sent> of_kind(uint8_t kind)
+{
+    std::vector<Sent> v;
+    for (const Sent &s : sent)
+        if (s.kind == kind)
+            v.push_back(s);
+    return v;
+}
+
+void reply(uint8_t kind, const std::vector<uint8_t> &p)
+{
+    if (kind == MSG_SCENE_NAME && !p.empty() && p[0] >= 1 && p[0] <= SCENE_NAME_SLOTS)
+        name_slot_store(&scene_names[p[0] - 1], p.data() + 1, p.size() - 1);
+    reply_handlers_dispatch(kind, p.data(), p.size());
+}
+
+void reply_text(uint8_t kind, const std::string &t)
+{
+    reply(kind, std::vector<uint8_t>(t.begin(), t.end()));
+}
+
+// The menu's content rectangle on a 1600 x 1000 display.
+const lv_coord_t PX = 228, PY = 60, PW = 1364, PH = 932;
+// Button centres (right panel at x 1280, y 156).
+const lv_coord_t BX = 1420;
+lv_coord_t button_y(int row) { return lv_coord_t(156 + (const int[]){52, 124, 196, 288, 360, 452}[row] + 30); }
+enum { ROW_CALL, ROW_SAVE, ROW_RENAME, ROW_IMPORT, ROW_EXPORT, ROW_LOCK };
+// Slot i's centre: 57 px boxes 6 px apart from y 208 (the last two are 58).
+lv_coord_t slot_y(int i) { return lv_coord_t(208 + 63 * i + 28); }
+
+class ScenePage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tk::start(1600, 1000);
+        sent.clear();
+        scene_fx::lines().clear();
+        scene_fx::dialog() = scene_fx::DialogCall();
+        memset(scene_names, 0, sizeof scene_names);
+        param_store_reset();
+        scene_state_reset();
+        scene_line_sink = scene_fx::catch_line;
+        link_reset();
+        static const LinkTransport t = {nullptr, capture};
+        link_transport_set(&t);
+        link_console_set(0x7F000002, 8086);
+        link_state_set(LINK_CONNECTED);
+        saved_model = model_desc;
+    }
+    void TearDown() override
+    {
+        reply_handlers_clear();
+        if (page)
+            lv_obj_del(page);
+        scene_state_reset();
+        busy_overlay_close();
+        tk::advance(2100);
+        model_desc = saved_model;
+        link_reset();
+        tk::stop();
+    }
+    void build()
+    {
+        if (page)
+            lv_obj_del(page);
+        reply_handlers_clear();
+        page = lv_obj_create(lv_scr_act());
+        lv_obj_set_size(page, 1600, 1000);
+        lv_obj_clear_flag(page, LV_OBJ_FLAG_SCROLLABLE);
+        scene_page_build(page, PX, PY, PW, PH);
+        tk::refresh();
+    }
+    void press(int row) { click(BX, button_y(row)); }
+    void select(int slot) { click(600, slot_y(slot)); }
+
+    lv_obj_t *page = nullptr;
+    const ModelDescriptor *saved_model = nullptr;
+};
+
+TEST_F(ScenePage, DisplayNamesAreShownWholeOrEmpty)
+{
+    auto desk = [](int index, const std::string &bytes) {
+        name_slot_store(&scene_names[index], reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    };
+    struct Row {
+        const char *what;
+        std::string bytes;
+        std::string shown;
+    } rows[] = {
+        {"32 bytes, no NUL", std::string(32, 'A'), std::string(32, 'A')},
+        {"a 0x1F anywhere", "Intro\x1f", ""},
+        {"ends inside a three-byte character", "Fim \xE2\x82", ""},
+        {"a lone continuation byte", "a\x80", ""},
+        {"UTF-8 whole", "Ação \xE2\x82\xAC", "Ação \xE2\x82\xAC"},
+        {"cut at a NUL inside", std::string("AB\0CD", 5), "AB"},
+    };
+    for (const Row &row : rows) {
+        desk(0, row.bytes);
+        char buf[48];
+        scene_name_cache_get(buf, sizeof buf, 0);
+        EXPECT_EQ(std::string(buf), row.shown) << row.what;
+    }
+    desk(1, std::string(32, 'B'));
+    char small[32];
+    scene_name_cache_get(small, sizeof small, 1);
+    EXPECT_STREQ(small, "") << "not shorter than the buffer";
+
+    // The page shows the desk's names; a rename shows the local one until
+    // the poll after an import reads the desk's again.
+    desk(2, "Desk three");
+    build();
+    EXPECT_NE(shown("Desk three"), nullptr);
+    set_scene_name("Local", 2);
+    EXPECT_NE(shown("Local"), nullptr);
+    scene_names_poll_start();
+    reply(MSG_SCENE_NAME, {1, 'x'});
+    reply(MSG_SCENE_NAME, {2, 'y'});
+    reply(MSG_SCENE_NAME, {3, 'N', 'e', 'w'});
+    EXPECT_NE(shown("New"), nullptr);
+    EXPECT_EQ(shown("Local"), nullptr);
+}
+
+TEST_F(ScenePage, CallToASilentConsole)
+{
+    build();
+    select(2);
+    sent.clear();
+    press(ROW_CALL);
+    std::vector<Sent> calls = of_kind(MSG_READOUT_RESTART);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].payload, std::vector<uint8_t>{3});
+    uint32_t t0 = calls[0].at;
+    EXPECT_TRUE(has_line("cena: CALL cena 3"));
+
+    auto until = [&](uint32_t ms) { tk::advance(t0 + ms - lv_tick_get()); };
+    until(450);
+    EXPECT_EQ(busy_overlay_layer(), nullptr);
+    until(560);
+    ASSERT_NE(shown("CALLING SCENE 3..."), nullptr);
+    until(4950);
+    EXPECT_EQ(shown("CALL FAIL!"), nullptr);
+    until(5060);
+    lv_obj_t *fail = shown("CALL FAIL!");
+    ASSERT_NE(fail, nullptr);
+    EXPECT_EQ(lv_obj_get_style_text_color(fail, 0).full, tk::rgb(0xE5484D)) << "red of the theme";
+    EXPECT_TRUE(has_line("cena: CALL sem resposta em 5 s (2 envios)"));
+    until(5950);
+    EXPECT_NE(busy_overlay_layer(), nullptr);
+    until(6060);
+    EXPECT_EQ(busy_overlay_layer(), nullptr) << "closed 1 s after the failure";
+    until(7000);
+    calls = of_kind(MSG_READOUT_RESTART);
+    ASSERT_EQ(calls.size(), 3u) << "the third send still follows";
+    EXPECT_NEAR(double(calls[1].at - t0), 3300, 10);
+    EXPECT_NEAR(double(calls[2].at - t0), 6600, 10);
+    until(12000);
+    EXPECT_EQ(of_kind(MSG_READOUT_RESTART).size(), 3u);
+}
+
+TEST_F(ScenePage, Acknowledgements)
+{
+    struct Row {
+        const char *what;
+        uint32_t after_ms;            // when the answer comes
+        std::vector<uint8_t> payload;
+        bool success_popup;
+        bool names_requested;
+    } rows[] = {
+        {"matching", 200, {3}, true, true},
+        {"another scene", 200, {4}, false, false},
+        {"scene 0", 200, {0}, false, false},
+        {"after the failure, before the third send", 5500, {3}, false, true},
+        {"after the third send", 6800, {3}, false, false},
+    };
+    for (const Row &row : rows) {
+        build();
+        select(2);
+        sent.clear();
+        scene_fx::lines().clear();
+        press(ROW_CALL);
+        uint32_t t0 = of_kind(MSG_READOUT_RESTART).at(0).at;
+        tk::advance(t0 + row.after_ms - lv_tick_get());
+        uint32_t acked_at = lv_tick_get();
+        reply(MSG_READOUT_RESTART, row.payload);
+        tk::advance(300);
+        EXPECT_EQ(shown("CALL SUCCESS!") != nullptr, row.success_popup) << row.what;
+        tk::advance(8000);
+        std::vector<Sent> names = of_kind(MSG_CHANNEL_NAME);
+        std::vector<Sent> queries = of_kind(MSG_TEXT_QUERY);
+        if (row.names_requested) {
+            ASSERT_EQ(names.size(), 60u) << row.what;
+            for (size_t i = 0; i < names.size(); i++) {
+                EXPECT_EQ(names[i].payload, std::vector<uint8_t>{uint8_t(i)}) << row.what;
+                uint32_t prev = i ? names[i - 1].at : acked_at;
+                EXPECT_GE(names[i].at - prev, 32u) << row.what << " request " << i;
+            }
+            ASSERT_EQ(queries.size(), 2u) << row.what;
+            EXPECT_EQ(std::string(queries[0].payload.begin(), queries[0].payload.end()), "DEVNAME=");
+            EXPECT_EQ(std::string(queries[1].payload.begin(), queries[1].payload.end()),
+                      "CMD=SCENEKEYLOCK\nSCENEKEYLOCK=\n");
+            EXPECT_TRUE(has_line("call scene 3 success!")) << row.what;
+        } else {
+            EXPECT_TRUE(names.empty()) << row.what;
+            EXPECT_TRUE(queries.empty()) << row.what;
+        }
+    }
+
+    // SAVE takes any answer of its kind.
+    build();
+    sent.clear();
+    press(ROW_SAVE);
+    EXPECT_EQ(of_kind(MSG_SCENE_SAVE).at(0).payload, std::vector<uint8_t>{3}) << "the called slot is remembered";
+    reply(MSG_SCENE_SAVE, {});
+    tk::advance(200);
+    EXPECT_NE(shown("SAVE SUCCESS!"), nullptr);
+    EXPECT_TRUE(has_line("save scene success!"));
+    EXPECT_TRUE(has_line("cena: SAVE confirmado"));
+    tk::advance(8000);
+    EXPECT_EQ(of_kind(MSG_SCENE_SAVE).size(), 1u) << "no resend after the answer";
+}
+
+TEST_F(ScenePage, OneTransactionAtATime)
+{
+    build();
+    press(ROW_CALL);
+    for (int row : {ROW_IMPORT, ROW_EXPORT, ROW_SAVE, ROW_CALL})
+        press(row);
+    EXPECT_TRUE(has_line("cena: IMPORT ignorado (cena 1, CALL/SAVE 1, EXPORT 0, IMPORT 0)"));
+    EXPECT_TRUE(has_line("cena: EXPORT ignorado (cena 1, CALL/SAVE 1, EXPORT 0, IMPORT 0)"));
+    EXPECT_TRUE(has_line("cena: SAVE ignorado"));
+    EXPECT_EQ(of_kind(MSG_SCENE_EXPORT_VALUES).size(), 0u);
+    EXPECT_EQ(of_kind(MSG_SCENE_SAVE).size(), 0u);
+    EXPECT_EQ(of_kind(MSG_READOUT_RESTART).size(), 1u);
+    press(ROW_RENAME);
+    EXPECT_EQ(scene_fx::dialog().count, 1) << "RENAME is not blocked";
+    EXPECT_EQ(scene_fx::dialog().title, "SCENE 1 NAME");
+    EXPECT_EQ(scene_fx::dialog().max_len, 32);
+    EXPECT_LT(scene_fx::dialog().slot, 0) << "no colour row";
+
+    // Leaving the page stops every resend and takes the overlay away.
+    tk::advance(600);
+    ASSERT_NE(busy_overlay_layer(), nullptr);
+    lv_obj_del(page);
+    page = nullptr;
+    EXPECT_EQ(busy_overlay_layer(), nullptr);
+    tk::advance(8000);
+    EXPECT_EQ(of_kind(MSG_READOUT_RESTART).size(), 1u);
+    EXPECT_EQ(scene_call_save_kind(), 0);
+}
+
+TEST_F(ScenePage, RememberedSlot)
+{
+    struct Row {
+        uint16_t current;     // the console's current-scene word
+        uint32_t since_call;  // ms between the CALL and the build
+        int selected;
+    } rows[] = {{0, 20000, 2}, {13, 20000, 2}, {5, 2000, 2}, {5, 9900, 2}, {5, 10100, 4}};
+    for (const Row &row : rows) {
+        scene_state_reset();
+        scene_line_sink = scene_fx::catch_line;
+        param_store_value(3007, 0);
+        build();
+        select(2);
+        press(ROW_CALL);
+        reply(MSG_READOUT_RESTART, {3});
+        uint32_t called = lv_tick_get() - 80;  // the press came at the release, 40 ms back
+        tk::advance(called + row.since_call - lv_tick_get());
+        param_store_value(3007, row.current);
+        build();
+        EXPECT_EQ(scene_selected_slot(), row.selected) << row.current << " after " << row.since_call;
+    }
+}
+
+TEST_F(ScenePage, RenameCutsAtACharacterAndRepliesStoreTheName)
+{
+    build();
+    select(4);
+    press(ROW_RENAME);
+    ASSERT_EQ(scene_fx::dialog().count, 1);
+    std::string eleven;
+    for (int i = 0; i < 11; i++)
+        eleven += "\xE2\x82\xAC";  // 33 bytes
+    sent.clear();
+    scene_fx::dialog().done(eleven.c_str(), scene_fx::dialog().ctx);
+    std::vector<Sent> renames = of_kind(MSG_SCENE_SET_NAME);
+    ASSERT_EQ(renames.size(), 1u);
+    EXPECT_EQ(renames[0].payload.size(), 31u) << "slot byte and 30 bytes: ten whole characters";
+    EXPECT_EQ(renames[0].payload[0], 5);
+    EXPECT_NE(shown(eleven.substr(0, 30).c_str()), nullptr);
+    scene_fx::dialog().done(nullptr, scene_fx::dialog().ctx);
+    EXPECT_EQ(of_kind(MSG_SCENE_SET_NAME).size(), 1u) << "cancel sends nothing";
+
+    reply_text(MSG_SCENE_SET_NAME, std::string("\x05") + "From desk");
+    EXPECT_NE(shown("From desk"), nullptr);
+    reply_text(MSG_SCENE_SET_NAME, std::string("\x0D") + "Nobody");
+    reply(MSG_SCENE_SET_NAME, {});
+    EXPECT_EQ(shown("Nobody"), nullptr);
+}
+
+TEST_F(ScenePage, SceneKeyLockAndHandlers)
+{
+    ModelDescriptor with_lock = *model_desc;
+    with_lock.scene_flag = 1;
+    model_desc = &with_lock;
+    build();
+    EXPECT_EQ(reply_handler_count(), 13) << "with the menu's two, 15 of 16";
+    std::vector<Sent> q = of_kind(MSG_TEXT_QUERY);
+    ASSERT_EQ(q.size(), 1u);
+    EXPECT_EQ(q[0].payload.size(), 31u);
+    lv_obj_t *lock = shown("LOCK MIX1-6");
+    ASSERT_NE(lock, nullptr);
+    lv_obj_t *button = lv_obj_get_parent(lock);
+
+    struct Row {
+        uint8_t kind;
+        const char *text;
+        bool on;
+    } rows[] = {
+        {MSG_TEXT_QUERY, "CMD=SCENEKEYLOCK\nSCENEKEYLOCK=ON", true},
+        {MSG_TEXT_COMMAND, "CMD=SCENEKEYLOCK\nSCENEKEYLOCK=OFF", true},  // a command reply needs RESULT=OK
+        {MSG_TEXT_COMMAND, "CMD=SCENEKEYLOCK\nSCENEKEYLOCK=OFF\nRESULT=OK", false},
+        {MSG_TEXT_QUERY, "CMD=OTHER\nSCENEKEYLOCK=ON", false},
+        {MSG_TEXT_QUERY, "CMD=SCENEKEYLOCK\nSCENEKEYLOCK=ONX", false},
+    };
+    for (const Row &row : rows) {
+        reply_text(row.kind, row.text);
+        EXPECT_EQ(scene_keylock_on(), row.on) << row.text;
+        EXPECT_EQ(lv_obj_get_style_bg_color(button, 0).full, row.on ? 0xE249 : 0x31C8) << row.text;
+    }
+    sent.clear();
+    press(ROW_LOCK);
+    std::vector<Sent> c = of_kind(MSG_TEXT_COMMAND);
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(std::string(c[0].payload.begin(), c[0].payload.end()), "CMD=SCENEKEYLOCK\nSCENEKEYLOCK=ON");
+    EXPECT_FALSE(scene_keylock_on()) << "only the console's reply changes it";
+
+    model_desc = saved_model;
+    build();
+    EXPECT_EQ(shown("LOCK MIX1-6"), nullptr);
+    reply_text(MSG_TEXT_QUERY, "CMD=SCENEKEYLOCK\nSCENEKEYLOCK=ON");
+    EXPECT_TRUE(scene_keylock_on()) << "the query still works without the button";
+}
+
+}  // namespace

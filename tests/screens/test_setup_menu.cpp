@@ -1,0 +1,122 @@
+// The setup menu: its items from the model's list, the device query on the
+// way in, and the SOLO MODE and LAMP pages.
+#include "tests/screens/setup_fixture.h"
+
+#include "screens/setup/setup_menu_logic.h"
+
+using namespace setupfx;
+
+TEST(SetupMenuItems, FromTheModelList)
+{
+    const char *titles[SETUP_MENU_ROWS];
+    for (int r = 0; r < SETUP_MENU_ROWS; r++) titles[r] = setup_menu_table[r].title;
+    struct Case {
+        const char *list;
+        bool lamp;
+        std::vector<int> rows;
+    } cases[] = {
+        {"SYSTEM\nSCENE\nCOPY\nMUTE GROUP\nPHANTOM GROUP\nSIGNAL\nGEQ INSERT\nSOLO MODE", false, {0, 1, 2, 3, 4, 7, 6, 8}},
+        {"SYSTEM\nLAMP", false, {0}},
+        {"SYSTEM\nLAMP", true, {0, 5}},
+        {"LAMP\nFOO\nSYSTEM", true, {5, 0}},
+        {"SYST\nSYSTEMS\nsystem\n\nCOPY\n", false, {2}},
+        {"", false, {}},
+        {nullptr, false, {}},
+    };
+    for (const Case &c : cases) {
+        int rows[SETUP_MENU_ROWS];
+        int n = setup_menu_items(c.list, titles, SETUP_MENU_ROWS, SETUP_ROW_LAMP, c.lamp, rows, SETUP_MENU_ROWS);
+        EXPECT_EQ(std::vector<int>(rows, rows + n), c.rows) << (c.list ? c.list : "(null)");
+    }
+    EXPECT_EQ(setup_menu_index_clamp(7, 8), 7);
+    EXPECT_EQ(setup_menu_index_clamp(7, 1), 0);
+}
+
+class SetupMenu : public SetupTest {};
+
+// The device query goes out when the menu is entered from another screen
+// with SYSTEM selected, or after SYSTEM was clicked; not on redraws.
+TEST_F(SetupMenu, DeviceQueryOnTheWayIn)
+{
+    const std::string query = "DEVNAME=\nFW_VER=\nFW_BUILD=";
+    screen_show(SCREEN_FADER_BANK, 0);
+    screen_show(SCREEN_SYSTEM, -1);
+    ASSERT_EQ(sent(57).size(), 1u);
+    EXPECT_EQ(sent(57)[0], query);
+    EXPECT_EQ(query.size(), 26u);
+    screen_show(SCREEN_SYSTEM, -1);
+    tap_label("NETWORK");
+    tap_label(LV_SYMBOL_LEFT);
+    frames().clear();
+    tap_label("SYSTEM");  // the item again, while no sub-page is open: nothing
+    EXPECT_TRUE(frames().empty());
+    tap_label("SOLO MODE");
+    frames().clear();
+    tap_label("SYSTEM");
+    EXPECT_EQ(sent(57), std::vector<std::string>{query});
+    // Leaving with another item selected: no query on return.
+    tap_label("SOLO MODE");
+    screen_show(SCREEN_FADER_BANK, 0);
+    frames().clear();
+    screen_show(SCREEN_SYSTEM, -1);
+    EXPECT_TRUE(sent(57).empty());
+}
+
+TEST_F(SetupMenu, SoloMode)
+{
+    param_set_local(PARAM_SOLO_MODE, 0);
+    screen_show(SCREEN_SYSTEM, -1);
+    frames().clear();
+    tap_label("SOLO MODE");
+    ASSERT_EQ(sent(6).size(), 1u);
+    EXPECT_EQ(sent(6)[0], std::string("\x20\x08", 2));  // 8200 asked once
+    lv_obj_t *mix = lv_obj_get_parent(label("MIX SOLO"));
+    lv_obj_t *last = lv_obj_get_parent(label("LAST SOLO"));
+    EXPECT_EQ(lv_obj_get_style_border_width(last, LV_PART_MAIN), 2);
+    EXPECT_EQ(lv_obj_get_style_border_width(mix, LV_PART_MAIN), 0);
+    frames().clear();
+    tap_label("MIX SOLO");
+    EXPECT_EQ(writes(), (std::vector<std::pair<int, int>>{{8200, 1}}));
+    EXPECT_EQ(lv_obj_get_style_border_width(mix, LV_PART_MAIN), 2);
+    // A value from the console restyles.
+    param_set_local(PARAM_SOLO_MODE, 7);
+    EXPECT_EQ(lv_obj_get_style_border_width(last, LV_PART_MAIN), 2);
+}
+
+// A model with a lamp: the LAMP item appears and its switch and slider
+// write the lamp words.
+TEST_F(SetupMenu, LampOnAModelWithOne)
+{
+    static ModelDescriptor lamp_model = korve_model;
+    lamp_model.setup_items = "SYSTEM\nLAMP";
+    lamp_model.lamp_switch_id = 3400;
+    lamp_model.lamp_level_id = 3401;
+    lamp_model.lamp_level_max = 10;
+    model_desc = &lamp_model;
+    param_set_local(3401, 200);  // above the maximum: the slider stops there
+    screen_show(SCREEN_SYSTEM, -1);
+    tap_label("LAMP");
+    ASSERT_NE(label("Panel lamp"), nullptr);
+    ASSERT_NE(label("10"), nullptr);
+    frames().clear();
+    lv_obj_t *sw = nullptr, *slider = nullptr;
+    lv_obj_t *c = screen_container();
+    for (uint32_t i = 0; i < lv_obj_get_child_cnt(c); i++) {
+        lv_obj_t *o = lv_obj_get_child(c, (int32_t)i);
+        if (lv_obj_check_type(o, &lv_switch_class)) sw = o;
+        if (lv_obj_check_type(o, &lv_slider_class)) slider = o;
+    }
+    ASSERT_NE(sw, nullptr);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(lv_slider_get_value(slider), 10);
+    lv_point_t p = ctl::centre_of(sw);
+    ctl::tap(p.x, p.y);
+    EXPECT_EQ(writes(), (std::vector<std::pair<int, int>>{{3400, 1}}));
+    lv_area_t a;
+    lv_obj_get_coords(slider, &a);
+    frames().clear();
+    ctl::tap((lv_coord_t)a.x1 + 1, (lv_coord_t)((a.y1 + a.y2) / 2));
+    ASSERT_FALSE(writes().empty());
+    EXPECT_EQ(writes().back(), std::make_pair(3401, 0));
+    model_desc = &korve_model;
+}

@@ -1,0 +1,92 @@
+// The editors gallery: the GEQ INSERT page and its dialog, each scene on a
+// 1600 x 1000 canvas written as one PNG.
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "link/names.h"
+#include "model/hooks.h"
+#include "model/model.h"
+#include "model/param.h"
+#include "platform/archive.h"
+#include "platform/archive_blob.h"
+#include "screens/processing/geq_insert_page.h"
+#include "toolkit/lvgl.h"
+#include "tools/offscreen/offscreen.h"
+#include "ui/ui_imgcache.h"
+#include "ui/ui_look.h"
+#include "ui/ui_widgets.h"
+
+namespace {
+
+const lv_coord_t W = 1600, H = 1000;
+std::string out_dir = "out/editorgallery";
+
+void snap(const char *name)
+{
+    lv_obj_invalidate(lv_scr_act());
+    lv_refr_now(nullptr);
+    std::string path = out_dir + "/" + name + ".png";
+    printf("%s %s\n", offscreen_write_png(path.c_str()) ? "wrote" : "FAILED", path.c_str());
+}
+
+lv_obj_t *fresh(void)
+{
+    bindings_clear_all();
+    lv_obj_clean(lv_disp_get_layer_top(nullptr));
+    lv_obj_clean(lv_scr_act());
+    lv_obj_t *c = ui_make_box(lv_scr_act(), 0, 0, W, H);
+    lv_obj_set_style_bg_color(c, ui_c565(UI_RGB_SCREEN_BG), 0);
+    lv_obj_set_style_bg_opa(c, LV_OPA_COVER, 0);
+    return c;
+}
+
+void click(lv_obj_t *obj)
+{
+    lv_event_send(obj, LV_EVENT_CLICKED, nullptr);
+}
+
+void scene_geq_insert(void)
+{
+    const uint16_t base = model_desc->geq_insert_base;
+    // A on CH 3, B on a long-named CH 8, bypassed.
+    param_set_local(base, 3);
+    param_set_local((uint16_t)(base + 1), 8 | 0x100);
+    set_channel_name(7, "OVERHEAD LEFT SIDE LONG NAME 32B");
+    lv_obj_t *c = fresh();
+    geq_insert_page_build(c, 340, 120, 920);
+    snap("geq_insert_page");
+    // Insert A asks to move to CH 5: the confirmation.
+    lv_dropdown_set_selected(geq_insert_page_view().dropdown[0], 5);
+    click(geq_insert_page_view().apply[0]);
+    snap("geq_insert_dialog");
+    click(geq_insert_page_view().dialog_reset);
+    snap("geq_insert_applied");
+    offscreen_advance(200);
+    // A stereo pair on CH 1/2 whose link was then removed.
+    param_set_local(base, 1);
+    param_set_local((uint16_t)(base + 1), 2 | 0x200);
+    param_set_local(model_desc->link_mask_id, 0);
+    c = fresh();
+    geq_insert_page_build(c, 340, 120, 920);
+    snap("geq_insert_link_off");
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1) out_dir = argv[1];
+    mkdir("out", 0755);
+    mkdir(out_dir.c_str(), 0755);
+    offscreen_start(W, H);
+    archive_index(korve_archive_data, (size_t)korve_archive_size, &shell_archive);
+    archive_drive_register(&shell_archive);
+    lv_freetype_init(16, 16, 1 << 20);
+    lv_png_init();
+    img_header_cache_init();
+    scene_geq_insert();
+    lv_deinit();
+    return 0;
+}

@@ -1,0 +1,84 @@
+// The INPUT screen gallery: each layout and a few rows on a 1600 x 1000
+// canvas, built through the screen manager, one PNG each.
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "model/hooks.h"
+#include "model/model.h"
+#include "model/param.h"
+#include "platform/archive.h"
+#include "platform/archive_blob.h"
+#include "screens/mixing/input_screen.h"
+#include "screens/screens.h"
+#include "toolkit/lvgl.h"
+#include "tools/offscreen/offscreen.h"
+#include "ui/screen_manager.h"
+#include "ui/ui_imgcache.h"
+
+namespace {
+
+std::string out_dir = "out/inputgallery";
+
+void snap(const char *name)
+{
+    offscreen_advance(60);
+    lv_obj_invalidate(lv_scr_act());
+    lv_refr_now(nullptr);
+    std::string path = out_dir + "/" + name + ".png";
+    printf("%s %s\n", offscreen_write_png(path.c_str()) ? "wrote" : "FAILED", path.c_str());
+}
+
+void tap(lv_coord_t x, lv_coord_t y)
+{
+    offscreen_pointer(x, y, true);
+    offscreen_advance(40);
+    offscreen_release();
+    offscreen_advance(40);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1) out_dir = argv[1];
+    mkdir("out", 0755);
+    mkdir(out_dir.c_str(), 0755);
+    offscreen_start(1600, 1000);
+    archive_index(korve_archive_data, (size_t)korve_archive_size, &shell_archive);
+    archive_drive_register(&shell_archive);
+    lv_freetype_init(16, 16, 1 << 20);
+    lv_png_init();
+    img_header_cache_init();
+    ui_controls_install();
+    screens_install();
+
+    // Some life in the values: levels, a send on PRE, AUX 3/4 linked.
+    for (int r = 0; r < 26; r++) param_set_local(chan_block_base(r) + model_desc->ch_level, 1000 + 10 * r);
+    param_set_local(chan_block_base(0) + model_desc->ch_aux_send, 0x8000 | 1200);
+    param_set_local(chan_block_base(0) + model_desc->ch_delay, 123);
+    param_set_local(2799 + 3, 1);  // track 4 plays into row 0
+
+    struct Shot {
+        int layout, row;
+        const char *name;
+    } shots[] = {
+        {INPUT_LAYOUT_PARAMETERS, 0, "params_row0"},   {INPUT_LAYOUT_PARAMETERS, 2, "params_row2"},
+        {INPUT_LAYOUT_PARAMETERS, 24, "params_row24"}, {INPUT_LAYOUT_FADER, 0, "fader_row0"},
+        {INPUT_LAYOUT_FADER, 24, "fader_row24"},
+    };
+    for (const Shot &s : shots) {
+        input_state.layout = s.layout;
+        screen_show(SCREEN_INPUT, s.row);
+        snap(s.name);
+    }
+
+    input_state.layout = INPUT_LAYOUT_PARAMETERS;
+    param_set_local(3056, 2);  // AUX 3/4 linked
+    screen_show(SCREEN_INPUT, 0);
+    tap(330, 860);
+    snap("sends_linked_selected");
+    lv_deinit();
+    return 0;
+}
