@@ -217,6 +217,30 @@ TEST_F(MediaState_, Claim)
     EXPECT_EQ(param_get(m), 0);
 }
 
+TEST_F(MediaState_, ClaimIdWithoutCheckWordsOnlyKeepsTheClaim)
+{
+    // An id of 7 or less leaves no room for the eight words below it: the
+    // claim is only set, and a claimed flag is given up.
+    const ModelDescriptor *saved = model_desc;
+    for (uint16_t id : {uint16_t(5), uint16_t(0)}) {
+        ModelDescriptor small = *saved;
+        small.media_claim_id = id;
+        model_desc = &small;
+        cap().sent.clear();
+        cap().notes.clear();
+        media.page_open = true;
+        media.claimed = true;
+        media.claim_runs = 3;
+        EXPECT_TRUE(media_claim_step());
+        EXPECT_FALSE(media.claimed);
+        EXPECT_EQ(cap().count_note("media: free"), 1);
+        if (id) {
+            EXPECT_EQ(param_get(id), 1);
+        }
+        model_desc = saved;
+    }
+}
+
 // ---- the scan -----------------------------------------------------------
 
 const uint32_t ID_A = 0x0A000001, ID_A1 = 0x0A010002, ID_B = 0x0B000003, ID_EMPTY = 0x0E000004;

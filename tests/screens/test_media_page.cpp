@@ -152,6 +152,25 @@ TEST_F(MediaPageTest, ListPagesRowsAndPlayingRow)
     EXPECT_EQ(find_label(page(), "10"), nullptr) << "the playing row shows the speaker instead";
 }
 
+TEST_F(MediaPageTest, PanelKeysOpenThePageAndPickTheSource)
+{
+    status(mfx::status(2, 2, 1));
+    screen_show(0, 0);
+    cap().sent.clear();
+    media_panel_transport(4);  // Bluetooth
+    EXPECT_EQ(screen_get_kind(), MEDIA_SCREEN_KIND);
+    EXPECT_EQ(media.mode, MEDIA_MODE_BLUETOOTH);
+    EXPECT_EQ(cap().sent.back(), (Bytes{0x00, 0x00, 0xC7}));
+    tk::advance(20);
+    EXPECT_NE(find_label(page(), "Disconnected"), nullptr);
+    cap().sent.clear();
+    media_panel_transport(2);  // play on the Bluetooth card
+    EXPECT_EQ(cap().sent, (std::vector<Bytes>{{0x00, 0x00, 0xA2}}));
+    media_panel_transport(5);  // the player
+    EXPECT_EQ(media.mode, MEDIA_MODE_PLAYER);
+    EXPECT_EQ(cap().sent.back(), (Bytes{0x00, 0x00, 0xA8}));
+}
+
 TEST_F(MediaPageTest, RebuildsRacingScreenSwitches)
 {
     status(mfx::status(2, 2, 1));
