@@ -150,7 +150,17 @@ Bytes siphash(const uint8_t key[16], const Bytes &in)
 
 // ------------------------------------------------------------ processes
 
-using Sim = SimConsole;
+// These tests read the console's answers frame by frame, so its own
+// periodic media status stays off.
+std::vector<std::string> without_media_status(std::vector<std::string> extra)
+{
+    extra.push_back("--media-no-status");
+    return extra;
+}
+
+struct Sim : SimConsole {
+    explicit Sim(std::vector<std::string> extra = {}) : SimConsole(without_media_status(std::move(extra))) {}
+};
 
 const std::string &key_path() { return sim_key_path(); }
 std::string temp_dir() { return sim_temp_dir(); }
