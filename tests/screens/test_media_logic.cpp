@@ -72,6 +72,23 @@ TEST_F(MediaState_, StatusPicksModeAndFields)
     EXPECT_FALSE(media.bt_playing);
 }
 
+TEST_F(MediaState_, ListingFormFeedsTheStream)
+{
+    // n above 10 takes 10; a message that would overflow goes whole.
+    Bytes p(12, 0x55);
+    p[0] = 0x82;
+    p[1] = 12;
+    apply(p);
+    EXPECT_EQ(usb.stream.len, 10u);
+    usb.stream.len = 1020;
+    p[1] = 10;
+    apply(p);
+    EXPECT_EQ(usb.stream.len, 1020u);
+    p[1] = 4;
+    apply(p);
+    EXPECT_EQ(usb.stream.len, 1024u);
+}
+
 TEST_F(MediaState_, HoldOffKeepsTheChosenTab)
 {
     media.page_open = true;
@@ -300,6 +317,20 @@ TEST_F(MediaScan, WalksDepthFirstAndBuildsTheLists)
         for (size_t f = 0; f < want[r].files.size(); f++)
             EXPECT_EQ(usb.files[usb.records[r].first_file + f].name, want[r].files[f]);
     }
+}
+
+TEST_F(MediaScan, ScanStartEmptiesTheStream)
+{
+    // The start of a frame left over from before (its length says 240
+    // bytes follow): the new scan's first answer must not wait behind it.
+    Drive d = fixture_drive();
+    drive() = &d;
+    const uint8_t stale[] = {0xAA, 0x00, 0xF0, 0x01, 0x02};
+    listing_stream_append(&usb.stream, stale, sizeof stale);
+    media_browser_reset();
+    run(100);
+    EXPECT_GE(d.folder_requests.size(), 2u) << "ROOT answered and A asked for at once";
+    EXPECT_EQ(usb.tries, 0);
 }
 
 TEST_F(MediaScan, HiddenFilesAloneGiveNoRecord)
