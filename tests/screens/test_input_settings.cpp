@@ -124,6 +124,8 @@ TEST_F(Settings, LinkNamesThePairAndShowsItsBit)
             lv_obj_t *link = button("CH5&6");
             ASSERT_TRUE(link);
             EXPECT_EQ(bg565(link), look565(word ? 1 : 0));
+            param_set_local(3055, word ^ 0x0004);  // the console changes the link
+            EXPECT_EQ(bg565(link), look565(word ? 0 : 1));
         }
     param_set_local(3055, 0);
 }
@@ -141,6 +143,21 @@ TEST_F(Settings, ColumnPartsByRowAndLayout)
     show(3, INPUT_LAYOUT_FADER);
     EXPECT_EQ(level_meter_count(), 0);
     EXPECT_FALSE(label("-30"));
+}
+
+TEST_F(Settings, ModelWithoutDcasBuildsNoDcaButtons)
+{
+    ModelDescriptor m = korve_model;
+    m.dca_count = 0;
+    model_desc = &m;
+    show(3);
+    EXPECT_TRUE(label("DCA GROUP"));
+    int below_dca_title = 0;
+    for (const char *n : {"1", "2", "3", "4"})
+        for (lv_obj_t *l : labels(n))
+            if (area(l).y1 < design_y(200) && area(l).x1 > design_x(1440)) below_dca_title++;
+    EXPECT_EQ(below_dca_title, 0);
+    model_desc = &korve_model;
 }
 
 TEST_F(Settings, LevelTextIgnoresTheFlagBits)
