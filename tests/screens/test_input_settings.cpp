@@ -6,6 +6,7 @@
 #include "screens/mixing/input_layout_logic.h"
 #include "ui/level_meter.h"
 #include "ui/ui_text.h"
+#include "screens/mixing/channel_names.h"
 
 namespace {
 
@@ -203,6 +204,19 @@ TEST_F(Settings, EditFaderSlotShowsOneFaderAtATime)
     EXPECT_EQ(knob_panel.knob_fader_state->param_id, chan_block_base(0) + 8);
     tap_obj(input_state.channel_tile);
     only(level);
+}
+
+TEST_F(Settings, ChannelTileCaptionRenamesOnALongPressAndSelectsOnAClick)
+{
+    show(0);
+    tap_obj(label("GAIN"));  // the knob panel takes the slot
+    ASSERT_FALSE(visible(input_state.level_fader));
+    lv_point_t c = ctl::centre_of(input_state.channel_tile_label);
+    ctl::tap(c.x, c.y);
+    EXPECT_TRUE(visible(input_state.level_fader)) << "a short click brings the LEVEL back";
+    EXPECT_FALSE(name_color_dialog_layer());
+    ctl::tap(c.x, c.y, 700);
+    EXPECT_TRUE(name_color_dialog_layer()) << "a long press opens the rename dialog";
 }
 
 }  // namespace
