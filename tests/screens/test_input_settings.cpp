@@ -219,4 +219,21 @@ TEST_F(Settings, ChannelTileCaptionRenamesOnALongPressAndSelectsOnAClick)
     EXPECT_TRUE(name_color_dialog_layer()) << "a long press opens the rename dialog";
 }
 
+TEST_F(Settings, LeavingTheScreenForgetsItsObjects)
+{
+    show(0);
+    tk::press(design_x(75), design_y(850));  // select AUX 1's strip
+    tk::advance(60);
+    tk::release();
+    tk::advance(40);
+    ASSERT_EQ(input_state.selected_send, 0);
+    screen_show(SCREEN_FADER_BANK, 0);
+    EXPECT_FALSE(input_state.level_fader || input_state.send_fader || input_state.channel_tile);
+    EXPECT_EQ(channel_sends.count, 0);
+    // A knob-panel look change from elsewhere reaches no deleted object.
+    hooks.input_knob_fader_shown();
+    send_row_select(0);
+    EXPECT_EQ(input_state.selected_send, -1);
+}
+
 }  // namespace
