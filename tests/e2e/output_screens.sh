@@ -39,8 +39,11 @@ a=$("$bmp2png" --pixel "$out/bank_after.bmp" 71 262 | cut -d' ' -f3)
 # AUX 1's level fader and the first send (CH1 to AUX 1) dragged downwards.
 [ "$(grep -c '^1676=' "$h")" -ge 5 ] || bad "AUX 1 fader wrote $(grep -c '^1676=' "$h") levels"
 [ "$(grep -c '^77=' "$h")" -ge 5 ] || bad "send drag wrote $(grep -c '^77=' "$h") levels"
-# The console's link of AUX 1-2 rebuilt the screen with PAN (its caption).
-[ -s "$out/out_console_link.png" ] || bad "no capture after the console's link"
+# The console's link of AUX 1-2 rebuilt the screen with PAN: its slider's
+# knob where the screen was empty before.
+b=$("$bmp2png" --pixel "$out/out_aux1.bmp" 1078 190 | cut -d' ' -f3)
+a=$("$bmp2png" --pixel "$out/out_console_link.bmp" 1078 190 | cut -d' ' -f3)
+! bright "$b" && bright "$a" || bad "PAN knob pixel before $b after $a"
 # LINK off: the pair bit cleared, then the 25 send pans of pair 0 centred
 # (row 25 follows row 24 and is not written).
 off=$(line '3056=0')
