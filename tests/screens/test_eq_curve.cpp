@@ -209,6 +209,46 @@ TEST(BigGraph, InvalidatesWhatMoved)
     tk::stop();
 }
 
+// On a canvas so wide that the curve spans more than 1536 columns the cache
+// gives up and every column is evaluated on its own: the same curve.
+TEST(BigGraph, WideCanvasEvaluatesPerColumn)
+{
+    tk::start(3200, 1000);
+    param_store_reset();
+    eq_target = EqTarget{0, -1, 0};
+    eq_graph_reset();
+    uint16_t b = eq_base_id();
+    param_set_local((uint16_t)(b - 6), 1);
+    param_set_local((uint16_t)(b - 3), 0x80C4);
+    param_set_local((uint16_t)(b - 1), 20600);
+    for (int i = 0; i < 5; i++) param_set_local((uint16_t)(b + 4 * i + 2), 500);
+    param_set_local((uint16_t)(b + 8), 7);
+    param_set_local((uint16_t)(b + 9), 1000);
+    param_set_local((uint16_t)(b + 10), 560);
+    param_set_local((uint16_t)(b + 11), 100);
+    lv_obj_t *g = lv_obj_create(lv_scr_act());
+    lv_obj_set_pos(g, 2 * EQ_GRAPH_X, EQ_GRAPH_Y);
+    lv_obj_set_size(g, 2 * 957, 301);
+    lv_obj_set_style_bg_color(g, lv_color_hex(0x000000), 0);
+    lv_obj_set_style_border_width(g, 0, 0);
+    lv_obj_add_event_cb(g, eq_graph_draw_cb, LV_EVENT_DRAW_MAIN, nullptr);
+    eq_graph_set_object(g);
+    eq_graph_update();
+    EXPECT_EQ(eq_cache_slot(EQ_SLOT_GRAPH)->valid, 0);
+    EXPECT_FALSE(eq_graph.prev_valid);
+    tk::refresh();
+    // 1 kHz at design x 743 (pixel 1486): the line 54.6 rows over 0 dB (235).
+    uint16_t line = rgb565(palette_remap(0x03B1E7));
+    EXPECT_EQ(tk::px(1486, 180), line);
+    EXPECT_NE(tk::px(1486, 176), line);
+    EXPECT_NE(tk::px(1486, 184), line);
+    // Beside the 1 kHz grid line: the fill over what lies under the 0 dB line.
+    EXPECT_EQ(tk::px(1492, 200), ui_blend565(tk::px(1492, 300), line, 52));
+    lv_obj_del(g);
+    param_store_reset();
+    tk::stop();
+}
+
 // The input previews draw their grid out to its right edge (x 160).
 TEST(Preview, ReachesItsRightEdge)
 {

@@ -17,6 +17,7 @@ constexpr int CHAN_FLAGS_FIRST = 98, CHAN_STRIDE = 62, CHAN_ROWS = 26;
 constexpr int BUS_FIRST = 1676, BUS_STRIDE = 109, BUS_COUNT = 10, BUS_FLAGS = 3;
 
 struct Dyn {
+    bool caps_given = false;  // --dyn-caps: the echo word is ours from the start
     uint8_t caps = 0;
     uint16_t target = 0;      // the last target write taken
     long drop = 0;            // target writes still to ignore
@@ -59,10 +60,19 @@ int option(int argc, char **argv, int i)
     long n;
     if (!sim_parse_number(v.c_str(), &n) || n < 0 || n > 255) return -1;
     dyn.caps = (uint8_t)n;
+    dyn.caps_given = true;
     return used;
 }
 
-void start() { echo_update(); }
+// Without --dyn-caps the seeded echo word stands (and gives the capability
+// byte) until a target write or `caps` changes it.
+void start()
+{
+    if (dyn.caps_given)
+        echo_update();
+    else if (uint16_t *p = sim_param(ECHO_ID))
+        dyn.caps = (uint8_t)(*p >> 8);
+}
 
 bool frame(uint8_t kind, const uint8_t *p, size_t n)
 {
