@@ -584,4 +584,5 @@ void input_install(void)
     hooks.input_knob_fader_shown = knob_fader_shown_cb;
     hooks.group_toggle_click = group_toggle_click_cb;
     hooks.group_toggle_look = group_toggle_refresh_look;
+    input_rename_refresh_register(input_screen_reopen);
 }

@@ -359,7 +359,9 @@ void sends_on_faders_view_build(lv_obj_t *parent)
     sof_plan(m, &plan);
     if (sof_selected_group >= plan.group_count || sof_selected_group < 0) sof_selected_group = plan.group_count - 1;
     if (!fader_view) {
-        ui_make_label(parent, design_x(8), design_y(659), design_x(140), "SENDS ON FADERS", 3, 0xFFFFFF,
+        // The title keeps to one line in its 140 units: the font steps down when needed.
+        FontSizeIndex tf = font_fit_size("SENDS ON FADERS", design_x(140), 3);
+        ui_make_label(parent, design_x(8), design_y(659), design_x(140), "SENDS ON FADERS", tf, 0xFFFFFF,
                       UI_ALIGN_LEFT);
         for (int i = 0; i < plan.group_count; i++) {
             UiButton t = ui_make_button(parent, design_x(156 + 128 * i), design_y(654), design_x(120), design_y(32),

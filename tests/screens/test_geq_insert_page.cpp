@@ -14,24 +14,6 @@
 #include "screens/processing/geq_insert_page.h"
 #include "tests/ui/controls_fixture.h"
 
-// STAND-IN, test only: the channel display names until the strips' names
-// module is on this branch (then delete both).
-int channel_display_name(int row, char *dst, size_t size)
-{
-    int len = 0;
-    const char *t = get_channel_name(row, &len);
-    if (t && len > 0) return snprintf(dst, size, "%.*s", len, t);
-    return snprintf(dst, size, "CH%d", row + 1);
-}
-int channel_pair_display_name(char *dst, size_t size, int row, int pair)
-{
-    char a[40], b[40];
-    channel_display_name(row, a, sizeof a);
-    if (!pair) return snprintf(dst, size, "%s", a);
-    channel_display_name(row + 1, b, sizeof b);
-    return snprintf(dst, size, "%s/%s", a, b);
-}
-
 namespace {
 
 const uint16_t BASE = 2990;

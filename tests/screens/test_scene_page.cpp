@@ -10,6 +10,7 @@
 #include "model/model.h"
 #include "model/param.h"
 #include "ui/ui_popup.h"
+#include "ui/ui_text_entry.h"
 
 namespace {
 
@@ -68,7 +69,6 @@ protected:
         tk::start(1600, 1000);
         sent.clear();
         scene_fx::lines().clear();
-        scene_fx::dialog() = scene_fx::DialogCall();
         memset(scene_names, 0, sizeof scene_names);
         param_store_reset();
         scene_state_reset();
@@ -82,6 +82,7 @@ protected:
     }
     void TearDown() override
     {
+        text_entry_abort();
         reply_handlers_clear();
         if (page)
             lv_obj_del(page);
@@ -238,6 +239,17 @@ TEST_F(ScenePage, Acknowledgements)
         }
     }
 
+    // The answer restarts the read-out, which can end and rebuild the page
+    // before the next progress tick: the success is still reported.
+    build();
+    scene_fx::lines().clear();
+    press(ROW_CALL);
+    reply(MSG_READOUT_RESTART, {3});
+    build();
+    EXPECT_NE(shown("CALL SUCCESS!"), nullptr);
+    EXPECT_TRUE(has_line("cena: CALL confirmado"));
+    tk::advance(2000);
+
     // SAVE takes any answer of its kind.
     build();
     sent.clear();
@@ -265,10 +277,10 @@ TEST_F(ScenePage, OneTransactionAtATime)
     EXPECT_EQ(of_kind(MSG_SCENE_SAVE).size(), 0u);
     EXPECT_EQ(of_kind(MSG_READOUT_RESTART).size(), 1u);
     press(ROW_RENAME);
-    EXPECT_EQ(scene_fx::dialog().count, 1) << "RENAME is not blocked";
-    EXPECT_EQ(scene_fx::dialog().title, "SCENE 1 NAME");
-    EXPECT_EQ(scene_fx::dialog().max_len, 32);
-    EXPECT_LT(scene_fx::dialog().slot, 0) << "no colour row";
+    EXPECT_NE(name_color_dialog_layer(), nullptr) << "RENAME is not blocked";
+    EXPECT_NE(shown("SCENE 1 NAME"), nullptr);
+    EXPECT_EQ(shown("COLOR"), nullptr) << "no colour row";
+    text_entry_abort();
 
     // Leaving the page stops every resend and takes the overlay away.
     tk::advance(600);
@@ -309,18 +321,21 @@ TEST_F(ScenePage, RenameCutsAtACharacterAndRepliesStoreTheName)
     build();
     select(4);
     press(ROW_RENAME);
-    ASSERT_EQ(scene_fx::dialog().count, 1);
+    ASSERT_NE(name_color_dialog_layer(), nullptr);
+    EXPECT_NE(shown("SCENE 5 NAME"), nullptr);
     std::string eleven;
     for (int i = 0; i < 11; i++)
         eleven += "\xE2\x82\xAC";  // 33 bytes
     sent.clear();
-    scene_fx::dialog().done(eleven.c_str(), scene_fx::dialog().ctx);
+    text_entry_complete(eleven.c_str());
     std::vector<Sent> renames = of_kind(MSG_SCENE_SET_NAME);
     ASSERT_EQ(renames.size(), 1u);
     EXPECT_EQ(renames[0].payload.size(), 31u) << "slot byte and 30 bytes: ten whole characters";
     EXPECT_EQ(renames[0].payload[0], 5);
     EXPECT_NE(shown(eleven.substr(0, 30).c_str()), nullptr);
-    scene_fx::dialog().done(nullptr, scene_fx::dialog().ctx);
+    press(ROW_RENAME);
+    ASSERT_NE(name_color_dialog_layer(), nullptr);
+    text_entry_complete(nullptr);
     EXPECT_EQ(of_kind(MSG_SCENE_SET_NAME).size(), 1u) << "cancel sends nothing";
 
     reply_text(MSG_SCENE_SET_NAME, std::string("\x05") + "From desk");

@@ -12,6 +12,11 @@
 #include "platform/archive.h"
 #include "platform/archive_blob.h"
 #include "screens/processing/geq_insert_page.h"
+#include "screens/processing/peq_page.h"
+#include "screens/processing/rta.h"
+#include "screens/screens.h"
+#include "ui/screen_logic.h"
+#include "ui/screen_manager.h"
 #include "toolkit/lvgl.h"
 #include "tools/offscreen/offscreen.h"
 #include "ui/ui_imgcache.h"
@@ -73,6 +78,58 @@ void scene_geq_insert(void)
     snap("geq_insert_link_off");
 }
 
+void scene_processing(void)
+{
+    ui_controls_install();
+    screens_install();
+    const uint16_t B = (uint16_t)(chan_block_base(0) + model_desc->ch_proc);
+    // Some shape in channel 1's EQ: a low cut, a boost and a cut.
+    param_set_local((uint16_t)(B - 3), 0x8000 | 800);
+    param_set_local((uint16_t)(B + 4 + 2), 560);
+    param_set_local((uint16_t)(B + 8 + 1), 1200);
+    param_set_local((uint16_t)(B + 8 + 2), 440);
+    param_set_local((uint16_t)(B + 8 + 3), 250);
+    screen_show(SCREEN_PROCESSING, 0);
+    offscreen_advance(50);
+    snap("peq_channel1");
+    // The analyser on with its source held by the console, bars from a reply.
+    param_set_local(model_desc->rta_on_id, 1);
+    param_set_local(model_desc->rta_source_id, 1);
+    param_set_local(model_desc->rta_color_id, 9);
+    screen_show(SCREEN_PROCESSING, 0);
+    uint8_t reply[2 + 31] = {0, 31};
+    for (int i = 0; i < 31; i++) reply[2 + i] = (uint8_t)(30 + (i * 37) % 45);
+    rta_levels_reply(70, reply, sizeof reply);
+    offscreen_advance(20);
+    snap("peq_rta");
+    lv_event_send(rta_view().color_button, LV_EVENT_CLICKED, nullptr);
+    snap("rta_color_dialog");
+    // Bypassed.
+    param_set_local(model_desc->rta_on_id, 0);
+    param_set_local((uint16_t)(B - 6), 0);
+    screen_show(SCREEN_PROCESSING, 0);
+    offscreen_advance(50);
+    snap("peq_bypassed");
+    param_set_local((uint16_t)(B - 6), 1);
+    // Channel 1 on insert A with a few bands moved: the GEQ view.
+    const uint16_t gb = model_desc->geq_insert_base;
+    param_set_local(gb, 1);
+    param_set_local((uint16_t)(gb + 1), 0);
+    param_set_local((uint16_t)(gb + 2), (uint16_t)((uint8_t)60 | ((uint8_t)(int8_t)-35 << 8)));
+    param_set_local((uint16_t)(gb + 5), (uint16_t)(120 | (5 << 8)));
+    geq_view_request();
+    screen_show(SCREEN_PROCESSING, 0);
+    offscreen_advance(50);
+    snap("geq_view");
+    // Gate and compressor pages.
+    screen_show(SCREEN_PROCESSING, 1 << 8);
+    offscreen_advance(50);
+    snap("gate_channel1");
+    screen_show(SCREEN_PROCESSING, 2 << 8);
+    offscreen_advance(50);
+    snap("comp_channel1");
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -87,6 +144,7 @@ int main(int argc, char **argv)
     lv_png_init();
     img_header_cache_init();
     scene_geq_insert();
+    scene_processing();
     lv_deinit();
     return 0;
 }
