@@ -224,6 +224,13 @@ TEST_F(BusScreen, ModePopupChoicesAndItsLifetime)
     EXPECT_NE(bus_state.mode_layer, nullptr);
     screen_show(SCREEN_FADER_BANK, 0);
     EXPECT_EQ(bus_state.mode_layer, nullptr);
+    // CLOSE and a screen switch before the asynchronous delete runs.
+    show(0);
+    bus_mode_popup_open_cb(nullptr);
+    bus_mode_popup_close_cb(nullptr);
+    screen_show(SCREEN_FADER_BANK, 0);
+    tk::advance(40);
+    EXPECT_EQ(bus_state.mode_layer, nullptr);
 }
 
 TEST_F(BusScreen, DetailStripEntriesOpenTheirSubViewFromTheFaderView)
