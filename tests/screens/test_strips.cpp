@@ -6,7 +6,9 @@
 #include "screens/mixing/phones_row.h"
 #include "screens/mixing/strip_logic.h"
 #include "strips_fixture.h"
+#include "ui/bound_controls.h"
 #include "ui/level_meter.h"
+#include "ui/ui_text.h"
 #include "ui/value_law.h"
 
 namespace {
@@ -276,6 +278,23 @@ TEST_F(Strips, HeadphoneRowKeepsFlagsAndCapsTheLevel)
     EXPECT_EQ(writes()[0].second, 0x8000 | 1300);
     param_set_local(id, 1200);
     EXPECT_EQ(lv_slider_get_value(s), (int32_t)(fader_law_value_to_pos(1200) * 1000.0f + 0.5f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Strips, LevelTextsIgnoreTheFlagBits)
+{
+    uint16_t id = ch(0, model_desc->ch_level);
+    param_set_local(id, 0xC000 | 1100);
+    lv_obj_t *box = level_label_bind(scr, 0, 0, 80, id);
+    EXPECT_STREQ(lv_label_get_text(box), "-10.0dB");
+    lv_obj_t *cut = lv_label_create(scr);
+    label_value_cut_db(nullptr, 0x8000 | 1200, cut);
+    EXPECT_STREQ(lv_label_get_text(cut), "0.0");
+    param_set_local(id, 0x4000);  // flags only: minus infinity
+    EXPECT_STREQ(lv_label_get_text(box), UI_TEXT_MINUS_INF);
 }
 
 }  // namespace
