@@ -201,18 +201,23 @@ void progress_timer_stop()
     sp.progress_timer = nullptr;
 }
 
+void call_save_succeeded()
+{
+    int kind = sp.kind;
+    progress_timer_stop();
+    sp.kind = 0;
+    if (sp.overlay_ours)
+        busy_overlay_close();
+    sp.overlay_ours = false;
+    scene_line("cena: %s confirmado\n", kind_name(kind));
+    ui_popup_notice(kind == MSG_SCENE_SAVE ? "SAVE SUCCESS!" : "CALL SUCCESS!", 0x00FF00, 1000);
+}
+
 void progress_timer_cb(lv_timer_t *)
 {
     sp.ticks++;
     if (sp.acked) {
-        int kind = sp.kind;
-        progress_timer_stop();
-        sp.kind = 0;
-        if (sp.overlay_ours)
-            busy_overlay_close();
-        sp.overlay_ours = false;
-        scene_line("cena: %s confirmado\n", kind_name(kind));
-        ui_popup_notice(kind == MSG_SCENE_SAVE ? "SAVE SUCCESS!" : "CALL SUCCESS!", 0x00FF00, 1000);
+        call_save_succeeded();
     } else if (sp.ticks == SCENE_OVERLAY_TICK) {
         char text[48];
         snprintf(text, sizeof text, sp.kind == MSG_SCENE_SAVE ? "SAVING TO SCENE %d..." : "CALLING SCENE %d...",
@@ -514,7 +519,7 @@ void scene_action_cb(lv_event_t *e)
         char title[32], name[40];
         snprintf(title, sizeof title, "SCENE %d NAME", scene);
         scene_name_cache_get(name, sizeof name, sp.selected);
-        name_color_dialog(title, name, SCENE_NAME_MAX, 0, NameSlot(-1), rename_done,
+        name_color_dialog(title, name, SCENE_NAME_MAX, 1, NameSlot(-1), rename_done,
                           reinterpret_cast<void *>(intptr_t(sp.selected)));
         break;
     }
@@ -552,6 +557,11 @@ void scene_page_deleted_cb(lv_event_t *)
     if (sp.resend_timer)
         lv_timer_del(sp.resend_timer);
     sp.resend_timer = nullptr;
+    // A CALL's answer restarts the read-out, and the page is built again
+    // when it ends, often before the next progress tick: the answer that
+    // came is still reported.
+    if (sp.kind != 0 && sp.acked)
+        call_save_succeeded();
     progress_timer_stop();
     bool was_running = sp.kind != 0;
     sp.kind = 0;

@@ -6,9 +6,12 @@
 
 #include "model/hooks.h"
 #include "model/model.h"
+#include "screens/processing/geq_insert_page.h"
 #include "screens/screens.h"
+#include "screens/setup/copy_logic.h"
 #include "screens/setup/lock_page.h"
 #include "screens/setup/network_page.h"
+#include "screens/setup/scene_page.h"
 #include "screens/setup/setup_menu_logic.h"
 #include "screens/setup/setup_pages.h"
 #include "screens/setup/system_page.h"
@@ -17,15 +20,26 @@
 #include "ui/ui_look.h"
 #include "ui/ui_widgets.h"
 
+namespace {
+
+// The GEQ INSERT page takes no height.
+void geq_insert_page_entry(lv_obj_t *parent, lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h)
+{
+    (void)h;
+    geq_insert_page_build(parent, x, y, w);
+}
+
+}  // namespace
+
 const SetupMenuEntry setup_menu_table[SETUP_MENU_ROWS] = {
     {"SYSTEM", "", system_page_build},
-    {"SCENE", "", nullptr},
-    {"COPY", "", nullptr},
-    {"MUTE GROUP", "MUTE GROUP", nullptr},
-    {"PHANTOM GROUP", "PHANTOM GROUP", nullptr},
+    {"SCENE", "", scene_page_build},
+    {"COPY", "", copy_page_build},
+    {"MUTE GROUP", "MUTE GROUP", mute_group_page_build},
+    {"PHANTOM GROUP", "PHANTOM GROUP", phantom_group_page_build},
     {"LAMP", "", lamp_page_build},
-    {"GEQ INSERT", "GEQ INSERT", nullptr},
-    {"SIGNAL", "SIGNAL", nullptr},
+    {"GEQ INSERT", "GEQ INSERT", geq_insert_page_entry},
+    {"SIGNAL", "SIGNAL", signal_page_build},
     {"SOLO MODE", "SOLO MODE", solo_mode_page_build},
 };
 
@@ -157,6 +171,7 @@ void setup_menu_reset_for_tests(void)
 void setup_pages_install(void)
 {
     screen_builder_set(SCREEN_SYSTEM, setup_menu_build);
+    hooks.copy_channel_count = copy_channel_count;
     hooks.lock_state_apply = lock_state_apply;
     hooks.lock_is_active = lock_is_active;
     hooks.device_name_changed = version_name_changed;

@@ -1,5 +1,5 @@
-// Shared by the SCENE page tests: the rename dialog's stand-in, the caught
-// "cena: " lines, text lookup on the screen and the top layer, and clicks.
+// Shared by the SCENE page tests: the caught "cena: " lines, text lookup on
+// the screen and the top layer, and clicks.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,21 +13,6 @@
 #include "tests/toolkit/tk_test_display.h"
 
 namespace scene_fx {
-
-// What the page handed to the rename dialog.
-struct DialogCall {
-    std::string title, initial;
-    int32_t max_len = 0;
-    NameSlot slot = 0;
-    NameDialogDoneCb done = nullptr;
-    void *ctx = nullptr;
-    int count = 0;
-};
-inline DialogCall &dialog()
-{
-    static DialogCall d;
-    return d;
-}
 
 inline std::vector<std::string> &lines()
 {
@@ -72,17 +57,3 @@ inline void click(lv_coord_t x, lv_coord_t y)
 
 }  // namespace scene_fx
 
-// Stand-in for the mixing screens' rename dialog until theirs is built: it
-// only records the call; the tests answer through done.
-void name_color_dialog(const char *title, const char *initial, int32_t max_len, int, NameSlot slot,
-                              NameDialogDoneCb done, void *ctx)
-{
-    scene_fx::DialogCall &d = scene_fx::dialog();
-    d.title = title;
-    d.initial = initial;
-    d.max_len = max_len;
-    d.slot = slot;
-    d.done = done;
-    d.ctx = ctx;
-    d.count++;
-}

@@ -209,6 +209,76 @@ TEST(BigGraph, InvalidatesWhatMoved)
     tk::stop();
 }
 
+// On a canvas so wide that the curve spans more than 1536 columns the cache
+// gives up and every column is evaluated on its own: the same curve.
+TEST(BigGraph, WideCanvasEvaluatesPerColumn)
+{
+    tk::start(3200, 1000);
+    param_store_reset();
+    eq_target = EqTarget{0, -1, 0};
+    eq_graph_reset();
+    uint16_t b = eq_base_id();
+    param_set_local((uint16_t)(b - 6), 1);
+    param_set_local((uint16_t)(b - 3), 0x80C4);
+    param_set_local((uint16_t)(b - 1), 20600);
+    for (int i = 0; i < 5; i++) param_set_local((uint16_t)(b + 4 * i + 2), 500);
+    param_set_local((uint16_t)(b + 8), 7);
+    param_set_local((uint16_t)(b + 9), 1000);
+    param_set_local((uint16_t)(b + 10), 560);
+    param_set_local((uint16_t)(b + 11), 100);
+    lv_obj_t *g = lv_obj_create(lv_scr_act());
+    lv_obj_set_pos(g, 2 * EQ_GRAPH_X, EQ_GRAPH_Y);
+    lv_obj_set_size(g, 2 * 957, 301);
+    lv_obj_set_style_bg_color(g, lv_color_hex(0x000000), 0);
+    lv_obj_set_style_border_width(g, 0, 0);
+    lv_obj_add_event_cb(g, eq_graph_draw_cb, LV_EVENT_DRAW_MAIN, nullptr);
+    eq_graph_set_object(g);
+    eq_graph_update();
+    EXPECT_EQ(eq_cache_slot(EQ_SLOT_GRAPH)->valid, 0);
+    EXPECT_FALSE(eq_graph.prev_valid);
+    tk::refresh();
+    // 1 kHz at design x 743 (pixel 1486): the line 54.6 rows over 0 dB (235).
+    uint16_t line = rgb565(palette_remap(0x03B1E7));
+    EXPECT_EQ(tk::px(1486, 180), line);
+    EXPECT_NE(tk::px(1486, 176), line);
+    EXPECT_NE(tk::px(1486, 184), line);
+    // Beside the 1 kHz grid line: the fill over what lies under the 0 dB line.
+    EXPECT_EQ(tk::px(1492, 200), ui_blend565(tk::px(1492, 300), line, 52));
+    lv_obj_del(g);
+    param_store_reset();
+    tk::stop();
+}
+
+// A thumbnail listens to its EQ while it lives; code -1 listens to nothing.
+// Deleted before the screen goes, it ends its own subscriptions, so a later
+// change touches no freed object.
+TEST(Thumbnail, ListensWhileItLives)
+{
+    tk::start(1600, 1000);
+    param_store_reset();
+    int n0 = param_subscription_count();
+    lv_obj_t *none = eq_thumb_create(lv_scr_act(), 10, 10, 100, 120, EQ_CODE_NONE);
+    EXPECT_EQ(param_subscription_count(), n0);
+    EXPECT_EQ(lv_obj_get_height(none), 90);
+    EXPECT_EQ(lv_obj_get_y(none), 10 + 15);
+    lv_obj_t *ch = eq_thumb_create(lv_scr_act(), 120, 10, 100, 60, 2);
+    EXPECT_EQ(param_subscription_count(), n0 + 24);
+    lv_obj_t *fx = eq_thumb_create(lv_scr_act(), 240, 10, 100, 60, eq_code_fx(1));
+    EXPECT_EQ(param_subscription_count(), n0 + 24 + 26);
+    tk::refresh();
+    lv_obj_del(ch);
+    EXPECT_EQ(param_subscription_count(), n0 + 26);
+    param_set_local((uint16_t)(106 + 2 * 62 + 2), 560);  // channel 3's band 1 gain
+    param_set_local((uint16_t)(2919 + 45 + 2), 560);     // FX 2's
+    tk::refresh();
+    lv_obj_del(fx);
+    lv_obj_del(none);
+    EXPECT_EQ(param_subscription_count(), n0);
+    bindings_clear_all();
+    param_store_reset();
+    tk::stop();
+}
+
 // The input previews draw their grid out to its right edge (x 160).
 TEST(Preview, ReachesItsRightEdge)
 {

@@ -34,6 +34,7 @@ enum {
     K_EXPORT_NAME = 106,
     K_IMPORT_NAME = 107,
     CURRENT_SCENE_ID = 3007,
+    LOCK_ID = 3302,
 };
 
 struct Slot {
@@ -58,6 +59,7 @@ struct State {
     bool double90 = false;
     std::deque<Queued> queue;
     // counters
+    int last_call = 0, last_save = 0;  // scene numbers of the last CALL and SAVE
     unsigned calls = 0, saves = 0, renames = 0, name_reqs = 0, exports = 0, export_texts = 0, blocks = 0,
              import_texts = 0, commits = 0, bad_check = 0, keylock_cmds = 0;
 };
@@ -85,6 +87,7 @@ void slot_seed(int s, Slot *slot)
 {
     for (int i = 0; i < SIM_EXT_PARAM_COUNT; i++)
         slot->values[i] = uint16_t((i * 0x9E37u + (s + 1) * 0x3B1u + 0x1357u) & 0xFFFF);
+    slot->values[LOCK_ID] = 0;  // a stored scene never locks the program's screens
     slot->values[SIM_EXT_PARAM_COUNT - 1] = check_word(slot->values);
     char t[40];
     for (int i = 0; i < TEXTS; i++) {
@@ -175,6 +178,7 @@ bool frame(uint8_t kind, const uint8_t *p, size_t n)
         if (!slot)
             return true;
         s.calls++;
+        s.last_call = p[0];
         for (int i = 0; i < SIM_EXT_PARAM_COUNT; i++)
             *sim_param(uint32_t(i)) = slot->values[i];
         *sim_param(CURRENT_SCENE_ID) = p[0];
@@ -187,6 +191,7 @@ bool frame(uint8_t kind, const uint8_t *p, size_t n)
         if (!slot)
             return true;
         s.saves++;
+        s.last_save = p[0];
         for (int i = 0; i < SIM_EXT_PARAM_COUNT; i++)
             slot->values[i] = *sim_param(uint32_t(i));
         slot->values[SIM_EXT_PARAM_COUNT - 1] = check_word(slot->values);
@@ -382,10 +387,21 @@ bool command(const std::vector<std::string> &w, const std::string &line, std::st
             *reply = "err bad text";
         else
             *reply = "ok " + sim_escape_text(st().slots[n - 1].texts[i]);
+    } else if (w.size() == 2 && w[1] == "push") {
+        // The console's own name records, as it sends them unasked.
+        if (!sim_serving()) {
+            *reply = "err no session";
+            return true;
+        }
+        for (int i = 1; i <= 16; i++) {
+            std::vector<uint8_t> r = bytes_of(uint8_t(i), i <= SLOTS ? st().slots[i - 1].name : std::string(), NAME_MAX);
+            sim_send_frame(K_SCENE_NAME, r.data(), r.size());
+        }
+        *reply = "ok";
     } else if (w.size() == 2 && w[1] == "keylock") {
         *reply = std::string("ok ") + (st().keylock ? "on" : "off");
     } else {
-        *reply = "err usage: scene clear|seed|dump|get|name|text|keylock|noack|delay|double90 ...";
+        *reply = "err usage: scene clear|seed|dump|get|name|text|push|keylock|noack|delay|double90 ...";
     }
     return true;
 }
@@ -435,9 +451,9 @@ void stats(std::string *out)
     snprintf(b, sizeof b,
              " scene_calls=%u scene_saves=%u scene_renames=%u scene_name_reqs=%u scene_exports=%u"
              " scene_export_texts=%u scene_blocks=%u scene_import_texts=%u scene_commits=%u scene_bad_check=%u"
-             " scene_keylock=%s",
+             " scene_keylock=%s scene_last_call=%d scene_last_save=%d",
              s.calls, s.saves, s.renames, s.name_reqs, s.exports, s.export_texts, s.blocks, s.import_texts,
-             s.commits, s.bad_check, s.keylock ? "on" : "off");
+             s.commits, s.bad_check, s.keylock ? "on" : "off", s.last_call, s.last_save);
     *out += b;
 }
 
@@ -446,6 +462,7 @@ void reset()
     State &s = st();
     s.calls = s.saves = s.renames = s.name_reqs = s.exports = s.export_texts = s.blocks = s.import_texts =
         s.commits = s.bad_check = s.keylock_cmds = 0;
+    s.last_call = s.last_save = 0;
     s.queue.clear();
 }
 
@@ -457,7 +474,7 @@ void start()
 const SimExt scenes_ext = {
     "scenes",
     "  [--scene-noack KIND]... [--scene-delay MS] [--scene-double90]\n"
-    "  scene clear|seed|dump|get|name|text|keylock|noack|delay|double90 ...",
+    "  scene clear|seed|dump|get|name|text|push|keylock|noack|delay|double90 ...",
     option,
     start,
     frame,

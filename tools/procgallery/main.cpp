@@ -109,10 +109,15 @@ void scene_eq(const char *name, int selected, bool off)
     big_graph(c, 957, 301);
     eq_graph.selected_section = selected;
 
-    // Strip graph on a detail strip (channel), the FX box, thumbnails.
+    // The input detail strip's graph: its own 178 x 134 object at (5, 227)
+    // with the strip graph's draw callback (the strip draws the grid).
     lv_obj_t *strip = panel(c, 1380, 0, 190, 520, 0x0000);
-    heading(c, 1380, 530, "strip graph");
-    eq_strip_graph_build(strip, 0);
+    heading(c, 1380, 530, "input strip graph");
+    lv_obj_t *sg = ui_make_box(strip, 5, 227, 178, 134);
+    lv_obj_set_style_bg_opa(sg, LV_OPA_TRANSP, 0);
+    lv_obj_set_style_border_width(sg, 0, 0);
+    lv_obj_add_event_cb(sg, eq_strip_graph_draw_cb, LV_EVENT_DRAW_MAIN, nullptr);
+    processing_graph_object_set(GRAPH_OBJ_STRIP_EQ, sg);
     lv_obj_t *fxp = panel(c, 1160, 480, 190, 380, 0x0000);
     lv_obj_t *fxbox = ui_make_box(fxp, 5, 267, 178, 88);
     lv_obj_set_style_bg_opa(fxbox, LV_OPA_TRANSP, 0);
