@@ -20,6 +20,7 @@ protected:
         inp::Fixture::SetUp();
         BusScreenState keep = {};
         bus_state = keep;
+        dynamics_meter_state_clear();  // no MODE unless a test gives capabilities
         param_set_local(CHAN_LINK, 0);
         param_set_local(BUS_LINK, 0);
         param_set_local(AUX1 + 3, 0xC005);
@@ -247,6 +248,13 @@ TEST_F(BusScreen, DetailStripEntriesOpenTheirSubViewFromTheFaderView)
     bus_close_cb(nullptr);
     EXPECT_EQ(bus_state.subview, BUS_SUB_NONE);
     EXPECT_EQ(screen_get_kind(), SCREEN_OUTPUT);
+    // PEQ from the FADER view: its section box (no MODE, no PAN: at y 204).
+    bus_state.fader_view = 1;
+    show(0);
+    ctl::tap(94, 263);
+    EXPECT_EQ(bus_state.subview, BUS_SUB_PEQ);
+    EXPECT_EQ(bus_state.fader_view, 0);
+    EXPECT_FALSE(inp::labels("PARAMETRIC EQUALIZER").empty());
 }
 
 }  // namespace
