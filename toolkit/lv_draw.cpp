@@ -259,11 +259,18 @@ void fill_solid(lv_draw_ctx_t *ctx, const lv_area_t *area, uint16_t c, lv_opa_t 
     lv_area_t clip, a;
     if (!clip_of(ctx, &clip) || !_lv_area_intersect(&a, &clip, area)) return;
     lv_coord_t w = lv_area_get_width(&a);
+    if (opa >= LV_OPA_MAX) {
+        // The first row pixel by pixel, every further row a copy of it: the
+        // copy runs at memory speed, a 16-bit store loop does not.
+        uint16_t *first = px_ptr(ctx, a.x1, a.y1);
+        std::fill_n(first, w, c);
+        for (lv_coord_t y = (lv_coord_t)(a.y1 + 1); y <= a.y2; y++)
+            memcpy(px_ptr(ctx, a.x1, y), first, (size_t)w * sizeof(uint16_t));
+        return;
+    }
     for (lv_coord_t y = a.y1; y <= a.y2; y++) {
         uint16_t *p = px_ptr(ctx, a.x1, y);
-        if (opa >= LV_OPA_MAX) std::fill_n(p, w, c);
-        else
-            for (lv_coord_t i = 0; i < w; i++) blend_px(p + i, c, opa);
+        for (lv_coord_t i = 0; i < w; i++) blend_px(p + i, c, opa);
     }
 }
 

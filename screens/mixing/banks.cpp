@@ -206,7 +206,7 @@ void send_row(SendsColumn *c, uint16_t id, const char *label)
     c->n++;
 }
 
-void sends_column(lv_obj_t *parent, int32_t x, int32_t S)
+void sends_column(lv_obj_t *parent, int32_t x, int32_t S, const PageTableRow *page)
 {
     const ModelDescriptor *m = model_desc;
     lv_obj_t *box = ui_make_box(parent, x, 56, 160, S);
@@ -234,6 +234,8 @@ void sends_column(lv_obj_t *parent, int32_t x, int32_t S)
     }
     int row = selected_channel_get();
     if (fx >= 0 || row < 0 || row > 255 || row >= m->row_count) return;
+    bool shown_here = false;
+    for (int i = 0; i < page_strip_count(page) && i < 16; i++) shown_here = shown_here || page->strips[i] == row;
     if (param_is_linked_channel(chan_block_base(row), nullptr, nullptr)) {
         row &= ~1;
         channel_display_name(row, a, sizeof a);
@@ -246,15 +248,18 @@ void sends_column(lv_obj_t *parent, int32_t x, int32_t S)
     uint16_t B = chan_block_base(row);
     int p = partner_of(row);
     uint16_t P = p >= 0 ? chan_block_base(p) : 0;
+    // The row's own strip on this page already copies its sends and MAIN L
+    // to the partner; a second entry would send every partner write twice.
+    bool copy = p >= 0 && !shown_here;
     for (int k = 0; k < m->aux_count; k++) {
         uint16_t id = (uint16_t)(B + m->ch_aux_send + k);
-        if (p >= 0) param_mirror_add(id, (uint16_t)(P + m->ch_aux_send + k));
+        if (copy) param_mirror_add(id, (uint16_t)(P + m->ch_aux_send + k));
         aux_display_name(k, name, sizeof name);
         send_row(&c, id, name);
     }
     for (int k = 0; k < m->fx_count; k++) {
         uint16_t id = (uint16_t)(B + m->ch_fx_send + k);
-        if (p >= 0) param_mirror_add(id, (uint16_t)(P + m->ch_fx_send + k));
+        if (copy) param_mirror_add(id, (uint16_t)(P + m->ch_fx_send + k));
         fx_display_name(k, name, sizeof name);
         send_row(&c, id, name);
     }
@@ -263,7 +268,7 @@ void sends_column(lv_obj_t *parent, int32_t x, int32_t S)
         uint16_t lo = chan_pair_first_base(row), hi = chan_pair_second_base(row);
         l_id = (uint16_t)(lo + m->ch_main_l);
         r_id = (uint16_t)(hi + m->ch_main_r);
-        param_mirror_add(l_id, (uint16_t)(hi + m->ch_main_l));
+        if (copy || l_id != B + m->ch_main_l) param_mirror_add(l_id, (uint16_t)(hi + m->ch_main_l));
         param_mirror_add_reset(r_id, (uint16_t)(lo + m->ch_main_r), 0);
     }
     main_display_name(0, name, sizeof name);
@@ -755,7 +760,7 @@ void fader_bank_screen_build(lv_obj_t *parent, int r)
         } else if (fam == STRIP_AUX) aux_strip_build(parent, x, y, w, h, idx);
     }
     main_strip_build(parent, W + 8, 56, M, S);
-    sends_column(parent, W + M + 12, S);
+    sends_column(parent, W + M + 12, S, pg);
     bridge(parent, HR, VR);
 }
 

@@ -255,6 +255,7 @@ void detail_open_processing_cb(lv_event_t *e)
 
 void input_detail_strip_show(lv_obj_t *parent, int row)
 {
+    input_editors_start(row);
     hooks.input_editors_reset(row);
     detail_row = row;
     // The processing screen's edit fader belongs to that screen's build only.

@@ -157,7 +157,8 @@ int sends_page_layout(int aux_count, int fx_count, SendStripPlace *out, int cap)
     int32_t aux_w = u * aux_count;
     int32_t fx_w = (1580 - aux_w) * fx_count / (fx_count + 2);
     int32_t main_w = 1580 - aux_w - fx_w;
-    int32_t fx_x = 8 + aux_w + 2, main_x = fx_x + fx_w + 2;
+    // An empty FX group takes no gap either.
+    int32_t fx_x = 8 + aux_w + 2, main_x = fx_count ? fx_x + fx_w + 2 : fx_x;
     n = put_group(out, n, cap, SEND_AUX, aux_count, 8, aux_w, 2);
     n = put_group(out, n, cap, SEND_FX, fx_count, fx_x, fx_w, 2);
     return put_group(out, n, cap, SEND_MAIN, 2, main_x, main_w, 2);
@@ -217,9 +218,9 @@ void sof_plan(const ModelDescriptor *m, SofPlan *out)
             int first = grp * g, last = (grp + 1) * g < mrows ? (grp + 1) * g : mrows;
             SendsGroup &s = out->groups[gc++];
             if (c[first] + 1 == c[last])
-                snprintf(s.label, sizeof s.label, "CH%d", c[first] + 1);
+                snprintf(s.label, sizeof s.label, "CH%d", (c[first] + 1) % 100);
             else
-                snprintf(s.label, sizeof s.label, "CH%d-%d", c[first] + 1, c[last]);
+                snprintf(s.label, sizeof s.label, "CH%d-%d", (c[first] + 1) % 100, c[last] % 100);
             s.kind = SOF_CHANNELS;
             s.first = (uint8_t)first;
             s.count = (uint8_t)(last - first);

@@ -40,3 +40,8 @@ int input_fx_name_slot(int f);
 int input_main_name_slot(int side);
 void input_slot_name(int slot, const char *fallback, char *buf, size_t size);
 void input_slot_color_bind(UiButton b, int slot);
+// The detail strip starts the editors' state for the row (EQ target, graph
+// objects, dynamics state).
+void input_editors_start(int row);
+// The rename refresh of the INPUT screen.
+void input_rename_refresh_register(void (*refresh)(void));

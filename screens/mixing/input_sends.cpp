@@ -141,6 +141,7 @@ void send_strip_create(lv_obj_t *parent, int32_t x, int32_t w, const char *name,
     lv_obj_t *box = strip_box(parent, x, w);
     int index = cs.count;
     if (cs.count < CHANNEL_SENDS_MAX) {
+        if (cs.count == 0) input_state_forget_on_delete(box);
         cs.box[cs.count] = box;
         cs.id[cs.count] = id;
         cs.count++;
@@ -188,6 +189,7 @@ void send_strip_create(lv_obj_t *parent, int32_t x, int32_t w, const char *name,
     if (index < CHANNEL_SENDS_MAX) {
         if (!input_state.send_fader_state) {
             input_state.send_fader = fader_create_edit_slot(parent, 5, id, &input_state.send_fader_state);
+            input_state_forget_on_delete(input_state.send_fader);
             lv_obj_add_flag(input_state.send_fader, LV_OBJ_FLAG_HIDDEN);
         } else {
             fader_watch_param(input_state.send_fader_state, id);
@@ -359,7 +361,9 @@ void sends_on_faders_view_build(lv_obj_t *parent)
     sof_plan(m, &plan);
     if (sof_selected_group >= plan.group_count || sof_selected_group < 0) sof_selected_group = plan.group_count - 1;
     if (!fader_view) {
-        ui_make_label(parent, design_x(8), design_y(659), design_x(140), "SENDS ON FADERS", 3, 0xFFFFFF,
+        // The title keeps to one line in its 140 units: the font steps down when needed.
+        FontSizeIndex tf = font_fit_size("SENDS ON FADERS", design_x(140), 3);
+        ui_make_label(parent, design_x(8), design_y(659), design_x(140), "SENDS ON FADERS", tf, 0xFFFFFF,
                       UI_ALIGN_LEFT);
         for (int i = 0; i < plan.group_count; i++) {
             UiButton t = ui_make_button(parent, design_x(156 + 128 * i), design_y(654), design_x(120), design_y(32),

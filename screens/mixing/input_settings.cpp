@@ -37,8 +37,8 @@ void group_grid(lv_obj_t *parent, int n, int32_t start_y, int row, uint16_t (*id
 {
     for (int i = 0; i < n; i++) {
         GridCell c = group_grid_cell(n, i, start_y);
-        char caption[4];
-        snprintf(caption, sizeof caption, "%d", i + 1);
+        char caption[8];
+        snprintf(caption, sizeof caption, "%d", (i + 1) % 100);
         group_toggle_create(parent, c.x, c.y, c.w, caption, id_of(i, row), row);
     }
 }
@@ -122,6 +122,7 @@ void input_settings_page_build(lv_obj_t *parent, int row)
     lv_obj_t *caption = lv_obj_get_child(parent, (int32_t)first + 1);
     lv_label_set_text(caption, name);
     input_state.channel_tile = tile;
+    input_state_forget_on_delete(tile);
     input_state.channel_tile_label = caption;
     lv_obj_add_flag(tile, LV_OBJ_FLAG_CLICKABLE);
     lv_obj_add_event_cb(tile, channel_tile_click_cb, LV_EVENT_CLICKED, nullptr);
@@ -132,7 +133,9 @@ void input_settings_page_build(lv_obj_t *parent, int row)
     lv_obj_set_style_text_font(caption, font_for_size(3), 0);
     lv_obj_set_style_text_color(caption, ui_c565(0xF7BF), 0);
     lv_obj_set_style_text_align(caption, LV_TEXT_ALIGN_CENTER, 0);
-    lv_label_set_long_mode(caption, LV_LABEL_LONG_CLIP);
+    // One line: a long name ends in dots instead of running into the level.
+    lv_label_set_long_mode(caption, LV_LABEL_LONG_DOT);
+    lv_obj_set_height(caption, lv_font_get_line_height(font_for_size(3)));
     lv_obj_move_foreground(caption);
 
     uint16_t level = (uint16_t)(b + m->ch_level);
@@ -160,6 +163,7 @@ void input_settings_page_build(lv_obj_t *parent, int row)
     input_solo_bind(solo, row);
 
     input_state.level_fader = fader_create_edit_slot(parent, 3, level, nullptr);
+    input_state_forget_on_delete(input_state.level_fader);
 
     bool params = input_state.layout == INPUT_LAYOUT_PARAMETERS && input_state.editor_page == -1;
     if ((knob_panel.tab[0] || knob_panel.tab[1]) && params) {

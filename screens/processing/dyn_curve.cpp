@@ -108,7 +108,7 @@ void dyn_comp_curve_draw(DirectDrawCtx *ctx, int x, int y, int size, uint32_t on
         }
         float lift = range == 80 ? fminf(1.5f, s) * 0.75f + 0.05f : 0.3f;
         int from = (int)floorf(yv - lift) + 1;
-        draw_column_span(ctx, j, from, y + size - 1, themed);
+        if (from <= y + size - 1) draw_column_span(ctx, j, from, y + size - 1, themed);
     }
     ui_span_opa = 255;
     ui_span_last_x = UI_SPAN_NO_COLUMN;

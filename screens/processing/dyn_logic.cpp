@@ -265,13 +265,13 @@ void dyn_value_text(int type, uint16_t v, char *buf, size_t n)
 
 uint16_t dyn_gate_threshold_at(double x)
 {
-    long t = lround((DYN_X0 - x + 776) * 80.0 / 310.0);
+    long t = lround((DYN_GRAPH_X0 - x + 776) * 80.0 / 310.0);
     return (uint16_t)(t < 0 ? 0 : t > 80 ? 80 : t);
 }
 
 uint16_t dyn_comp_threshold_at(double x)
 {
-    long u = lround((DYN_X0 - x + 758) * 800.0 / 302.0);
+    long u = lround((DYN_GRAPH_X0 - x + 758) * 800.0 / 302.0);
     if (u <= 0) return 0;
     if (u <= 800) return (uint16_t)(u | 0x8000);
     return 0x8320;
@@ -280,7 +280,7 @@ uint16_t dyn_comp_threshold_at(double x)
 uint16_t dyn_comp_ratio_at(double y, double tx, double ty)
 {
     if (y >= ty) return DYN_RATIO_INFINITE;
-    double r = (DYN_X0 - tx + 758) * 100.0 / (ty - y);
+    double r = (DYN_GRAPH_X0 - tx + 758) * 100.0 / (ty - y);
     if (r > 4000) return DYN_RATIO_INFINITE;
     if (r < 100) return 100;
     return (uint16_t)r;

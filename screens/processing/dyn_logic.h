@@ -47,7 +47,7 @@ void dyn_value_text(int type, uint16_t v, char *buf, size_t n);
 void dyn_text_finish(char *buf, size_t n);
 
 // Graph handles (design units, X0 = -42): the words a drag writes.
-enum { DYN_X0 = -42, DYN_RATIO_INFINITE = 6000 };
+enum { DYN_GRAPH_X0 = -42, DYN_RATIO_INFINITE = 6000 };
 uint16_t dyn_gate_threshold_at(double x);
 uint16_t dyn_comp_threshold_at(double x);
 // R handle at y with T's centre (tx, ty): a pointer level with or below T

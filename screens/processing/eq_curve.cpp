@@ -5,7 +5,6 @@
 #include <math.h>
 #include <string.h>
 
-#include "model/hooks.h"
 #include "model/param.h"
 #include "ui/ui_look.h"
 #include "ui/ui_palette.h"
@@ -411,7 +410,7 @@ void eq_fx_curve_draw_cb(lv_event_t *e)
     custom_draw_begin(&ctx, e, 5, 267);
     lv_draw_ctx_t *dc = ctx.draw_ctx;
     if (!dc || !dc->clip_area) return;
-    int fx = hooks.fx_current();
+    int fx = (int)(intptr_t)lv_event_get_user_data(e);
     int hor = hor_res(), ver = ver_res();
     int ox = origin_x(&ctx), oy = origin_y(&ctx);
     uint16_t color = themed(0x229AFF);

@@ -67,7 +67,7 @@ lv_obj_t *eq_strip_graph_build(lv_obj_t *parent, int32_t a);
 void eq_strip_graph_draw_cb(lv_event_t *e);
 
 // DRAW_MAIN of the FX screen's EQ box (object at design 5, 267) for the FX
-// return the EFFECT screen keeps (hooks.fx_current).
+// return in the event's user data ((void *)(intptr_t)fx).
 void eq_fx_curve_draw_cb(lv_event_t *e);
 
 // The mini EQ box of a strip (height at most 90 pixels, centred in h). Code

@@ -40,9 +40,9 @@ PeqDragWrite peq_handle_drag(const PeqGraphGeom &g, PeqHandleKind kind, double x
         w.count = 1;
         return w;
     }
-    long gain = lround((g.zero_db_y - y) * 10.0 / g.per_db) + EQ_GAIN_ZERO;
-    if (gain < EQ_GAIN_MIN) gain = EQ_GAIN_MIN;
-    if (gain > EQ_GAIN_MAX) gain = EQ_GAIN_MAX;
+    long gain = lround((g.zero_db_y - y) * 10.0 / g.per_db) + PEQ_GAIN_ZERO;
+    if (gain < PEQ_GAIN_MIN) gain = PEQ_GAIN_MIN;
+    if (gain > PEQ_GAIN_MAX) gain = PEQ_GAIN_MAX;
     w.gain = (uint16_t)gain;
     w.count = 2;
     return w;
@@ -56,7 +56,7 @@ void peq_handle_centre(const PeqGraphGeom &g, PeqHandleKind kind, uint16_t freq,
     double lx = f > 0 ? g.scale * log10(f) + g.offset : left;
     if (kind == PEQ_HANDLE_HP && lx < left) lx = left;
     *x = lx;
-    *y = kind == PEQ_HANDLE_BAND ? g.zero_db_y - ((int)gain - EQ_GAIN_ZERO) * g.per_db / 10.0 : g.zero_db_y;
+    *y = kind == PEQ_HANDLE_BAND ? g.zero_db_y - ((int)gain - PEQ_GAIN_ZERO) * g.per_db / 10.0 : g.zero_db_y;
 }
 
 /* ---------------------------------------------------------------- filters */
@@ -127,14 +127,14 @@ int peq_reset_list(uint16_t B, bool bus, int eq_variant, const uint16_t *variant
     for (int i = 0; i < bands; i++) {
         put(B + 4 * i, 7);
         put(B + 4 * i + 1, freqs[i]);
-        put(B + 4 * i + 2, EQ_GAIN_ZERO);
+        put(B + 4 * i + 2, PEQ_GAIN_ZERO);
         put(B + 4 * i + 3, 100);
     }
     if (bus) {
         // Band 0 of the bus graphic EQ follows the seventh band; its Q stays.
         put(B + 28, 7);
         put(B + 29, 0x8000 | 250);
-        put(B + 30, EQ_GAIN_ZERO);
+        put(B + 30, PEQ_GAIN_ZERO);
     }
     return n;
 }
@@ -170,7 +170,7 @@ void peq_readout_text(char *buf, size_t n, PeqHandleKind kind, uint16_t freq, ui
         snprintf(buf, n, "F:%s", f);
         return;
     }
-    int d = (int)gain - EQ_GAIN_ZERO;
+    int d = (int)gain - PEQ_GAIN_ZERO;
     int qh = (int)lround(peq_q_value(q) * 100.0);
     char qt[16];
     if (qh % 100 == 0)

@@ -15,9 +15,9 @@ enum {
     LP_LOW_WORD = 0x80C8,   // 20.0 Hz
     LP_OFF_DRAG = 20001,
     LP_OFF_RESET = 20600,
-    EQ_GAIN_ZERO = 500,
-    EQ_GAIN_MIN = 380,
-    EQ_GAIN_MAX = 620,
+    PEQ_GAIN_ZERO = 500,
+    PEQ_GAIN_MIN = 380,
+    PEQ_GAIN_MAX = 620,
 };
 
 // Hertz of a FreqWord (tenths with bit 15).

@@ -277,6 +277,16 @@ lv_obj_t *media_page_container(void) { return page.container; }
 lv_timer_t *media_status_timer(void) { return status_timer; }
 lv_timer_t *media_claim_timer(void) { return claim_timer; }
 
+void media_page_reset(void)
+{
+    if (status_timer) lv_timer_del(status_timer);
+    if (claim_timer) lv_timer_del(claim_timer);
+    status_timer = claim_timer = nullptr;
+    if (page.container) lv_obj_remove_event_cb(page.container, media_screen_deleted_cb);
+    page = MediaPage{};
+    media_list_reset();
+}
+
 void media_install(void)
 {
     media_clock = toolkit_clock;

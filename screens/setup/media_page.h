@@ -41,12 +41,17 @@ void media_list_build(void);
 void media_list_refresh_cb(void *unused);
 void media_scan_counter_show(void);
 void media_list_forget_widgets(void);
+void media_list_reset(void);  // also drops a pending redraw (media_page_reset)
 void media_file_clicked_cb(lv_event_t *e);
 void media_folder_back_cb(lv_event_t *e);
 void media_list_page_cb(lv_event_t *e);
 void media_rescan_cb(lv_event_t *e);
 // Rows per page of the list shown now (0 when none is shown).
 int media_list_rows(void);
+
+// Deletes the media timers and forgets the page (tests, before the toolkit
+// goes away).
+void media_page_reset(void);
 
 // For tests: the page container (null when not shown) and the timers.
 lv_obj_t *media_page_container(void);

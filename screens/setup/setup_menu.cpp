@@ -6,7 +6,9 @@
 
 #include "model/hooks.h"
 #include "model/model.h"
+#include "screens/processing/geq_insert_page.h"
 #include "screens/screens.h"
+#include "screens/setup/copy_logic.h"
 #include "screens/setup/lock_page.h"
 #include "screens/setup/network_page.h"
 #include "screens/setup/scene_page.h"
@@ -21,12 +23,12 @@
 const SetupMenuEntry setup_menu_table[SETUP_MENU_ROWS] = {
     {"SYSTEM", "", system_page_build},
     {"SCENE", "", scene_page_build},
-    {"COPY", "", nullptr},
-    {"MUTE GROUP", "MUTE GROUP", nullptr},
-    {"PHANTOM GROUP", "PHANTOM GROUP", nullptr},
+    {"COPY", "", copy_page_build},
+    {"MUTE GROUP", "MUTE GROUP", mute_group_page_build},
+    {"PHANTOM GROUP", "PHANTOM GROUP", phantom_group_page_build},
     {"LAMP", "", lamp_page_build},
-    {"GEQ INSERT", "GEQ INSERT", nullptr},
-    {"SIGNAL", "SIGNAL", nullptr},
+    {"GEQ INSERT", "GEQ INSERT", geq_insert_page_build},
+    {"SIGNAL", "SIGNAL", signal_page_build},
     {"SOLO MODE", "SOLO MODE", solo_mode_page_build},
 };
 
@@ -158,6 +160,7 @@ void setup_menu_reset_for_tests(void)
 void setup_pages_install(void)
 {
     screen_builder_set(SCREEN_SYSTEM, setup_menu_build);
+    hooks.copy_channel_count = copy_channel_count;
     hooks.lock_state_apply = lock_state_apply;
     hooks.lock_is_active = lock_is_active;
     hooks.device_name_changed = version_name_changed;

@@ -108,6 +108,8 @@ void media_list_forget_widgets(void)
     lp.refresh_pending = pending;
 }
 
+void media_list_reset(void) { lp = ListPanel{}; }
+
 void media_list_panel_build(lv_obj_t *parent, lv_coord_t w, lv_coord_t h)
 {
     const lv_coord_t pw = (lv_coord_t)(w - 625);

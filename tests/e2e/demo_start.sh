@@ -15,8 +15,8 @@ fail=0
 probe_check_file "$bmp2png" "$work/out/start.bmp" 6 "$ref" || fail=1
 mark=$(grep '^76 5 ' "$ref" | cut -d' ' -f3)
 plain=$(grep '^227 5 ' "$ref" | cut -d' ' -f3)
-back=$(grep "^800 300 " "$ref" | cut -d" " -f3)
-probe_check "$bmp2png" "$work/out/tab2.bmp" 6 "227 5 $mark" "76 5 $plain" "800 300 $back" || fail=1
+back=$(grep "^313 420 " "$ref" | cut -d" " -f3)
+probe_check "$bmp2png" "$work/out/tab2.bmp" 6 "227 5 $mark" "76 5 $plain" "313 420 $back" || fail=1
 [ -n "${KORVE_E2E_KEEP:-}" ] && cp "$work/out/start.png" "$work/out/tab2.png" "$KORVE_E2E_KEEP"/ 2>/dev/null
 [ $fail -eq 0 ] && echo ok
 exit $fail

@@ -17,8 +17,8 @@ out="$work/out"
 fail=0
 [ $rc -eq 0 ] || { echo "FAIL: exit code $rc"; fail=1; }
 selected=414C52 plain=313841 container=080C08
-probe_check "$bmp2png" "$out/start.bmp" 6 "10 45 $selected" "610 45 $plain" "800 700 $container" || fail=1
-probe_check "$bmp2png" "$out/aux.bmp" 6 "10 45 $plain" "610 45 $selected" "800 700 $container" || fail=1
+probe_check "$bmp2png" "$out/start.bmp" 6 "10 45 $selected" "610 45 $plain" "0 999 $container" || fail=1
+probe_check "$bmp2png" "$out/aux.bmp" 6 "10 45 $plain" "610 45 $selected" "0 999 $container" || fail=1
 probe_check "$bmp2png" "$out/again.bmp" 6 "10 45 $plain" "610 45 $selected" || fail=1
 [ -n "${KORVE_E2E_KEEP:-}" ] && cp "$out/start.png" "$out/aux.png" "$KORVE_E2E_KEEP"/ 2>/dev/null
 [ $fail -eq 0 ] && echo ok

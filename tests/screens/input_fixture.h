@@ -16,11 +16,13 @@
 #include "model/model.h"
 #include "model/param.h"
 #include "screens/mixing/input_screen.h"
+#include "screens/mixing/phantom.h"
 #include "screens/screens.h"
 #include "tests/ui/controls_fixture.h"
 #include "ui/control_registry.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_look.h"
+#include "ui/ui_text_entry.h"
 #include "ui/value_controls.h"
 
 namespace inp {
@@ -51,13 +53,19 @@ inline void walk(lv_obj_t *root, const std::function<void(lv_obj_t *)> &fn)
 
 inline bool is_label(lv_obj_t *o) { return lv_obj_check_type(o, &lv_label_class); }
 
-// Labels whose text is exactly text.
+// Labels whose text is exactly text (on the screen and its top layer).
 inline std::vector<lv_obj_t *> labels(const char *text, lv_obj_t *root = nullptr)
 {
     std::vector<lv_obj_t *> out;
-    walk(root ? root : lv_scr_act(), [&](lv_obj_t *o) {
+    auto match = [&](lv_obj_t *o) {
         if (is_label(o) && strcmp(lv_label_get_text(o), text) == 0) out.push_back(o);
-    });
+    };
+    if (root) {
+        walk(root, match);
+    } else {
+        walk(lv_scr_act(), match);
+        walk(lv_layer_top(), match);  // dialogs
+    }
     return out;
 }
 
@@ -91,6 +99,24 @@ inline void tap_obj(lv_obj_t *o)
 inline uint16_t bg565(lv_obj_t *o) { return lv_obj_get_style_bg_color(o, LV_PART_MAIN).full; }
 inline uint16_t look565(int look) { return ui_color_raw(ui_button_look_body(look)).full; }
 
+// Drags the fader whose body lies under (x, y) by dy pixels from its cap.
+inline void drag_fader_at(lv_coord_t x, lv_coord_t y, lv_coord_t dy)
+{
+    lv_point_t p = {x, y};
+    lv_obj_t *body = lv_indev_search_obj(lv_scr_act(), &p);
+    ASSERT_TRUE(body);
+    lv_obj_t *cap = lv_obj_get_child(body, (int32_t)lv_obj_get_child_cnt(body) - 1);
+    lv_point_t c = ctl::centre_of(cap);
+    tk::press(c.x, c.y);
+    tk::advance(40);
+    for (int i = 1; i <= 4; i++) {
+        tk::move(c.x, (lv_coord_t)(c.y + dy * i / 4));
+        tk::advance(40);
+    }
+    tk::release();
+    tk::advance(40);
+}
+
 inline bool visible(lv_obj_t *o) { return o && !lv_obj_has_flag(o, LV_OBJ_FLAG_HIDDEN); }
 
 class Fixture : public ctl::Fixture {
@@ -107,10 +133,15 @@ protected:
         }
         input_state.layout = INPUT_LAYOUT_PARAMETERS;
         input_state.keep = false;
+        // A timer of an earlier test died with its toolkit.
+        channel_sends = ChannelSendsState{};
         writes().clear();
     }
     void TearDown() override
     {
+        // Dialogs and the text entry keep their objects across tests otherwise.
+        text_entry_abort();
+        phantom_dialog_close();
         lv_obj_t *c = screen_container();
         if (c) lv_obj_del(c);
         ctl::Fixture::TearDown();

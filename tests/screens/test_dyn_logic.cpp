@@ -105,11 +105,11 @@ TEST(DynValueTypeTest, AllowedLists)
 
 TEST(DynHandles, ThresholdAndRatio)
 {
-    EXPECT_EQ(dyn_gate_threshold_at(DYN_X0 + 776), 0);
-    EXPECT_EQ(dyn_gate_threshold_at(DYN_X0 + 776 - 310), 80);
+    EXPECT_EQ(dyn_gate_threshold_at(DYN_GRAPH_X0 + 776), 0);
+    EXPECT_EQ(dyn_gate_threshold_at(DYN_GRAPH_X0 + 776 - 310), 80);
     EXPECT_EQ(dyn_gate_threshold_at(-500), 80);
     EXPECT_EQ(dyn_comp_threshold_at(2000), 0);
-    EXPECT_EQ(dyn_comp_threshold_at(DYN_X0 + 758 - 151), 0x8000 | 400);
+    EXPECT_EQ(dyn_comp_threshold_at(DYN_GRAPH_X0 + 758 - 151), 0x8000 | 400);
     EXPECT_EQ(dyn_comp_threshold_at(-500), 0x8320);
     const double tx = 500, ty = 300;
     EXPECT_EQ(dyn_comp_ratio_at(ty, tx, ty), DYN_RATIO_INFINITE);      // level with T: flat

@@ -14,24 +14,6 @@
 #include "screens/processing/geq_insert_page.h"
 #include "tests/ui/controls_fixture.h"
 
-// STAND-IN, test only: the channel display names until the strips' names
-// module is on this branch (then delete both).
-int channel_display_name(int row, char *dst, size_t size)
-{
-    int len = 0;
-    const char *t = get_channel_name(row, &len);
-    if (t && len > 0) return snprintf(dst, size, "%.*s", len, t);
-    return snprintf(dst, size, "CH%d", row + 1);
-}
-int channel_pair_display_name(char *dst, size_t size, int row, int pair)
-{
-    char a[40], b[40];
-    channel_display_name(row, a, sizeof a);
-    if (!pair) return snprintf(dst, size, "%s", a);
-    channel_display_name(row + 1, b, sizeof b);
-    return snprintf(dst, size, "%s/%s", a, b);
-}
-
 namespace {
 
 const uint16_t BASE = 2990;
@@ -47,6 +29,20 @@ int capture(uint8_t kind, const uint8_t *p, size_t n)
     return 0;
 }
 
+
+std::string pair_name(int row)
+{
+    char b[80];
+    channel_pair_display_name(b, sizeof b, row, 1);
+    return b;
+}
+
+std::string single_name(int row)
+{
+    char b[80];
+    channel_display_name(row, b, sizeof b);
+    return b;
+}
 
 std::string notice_text(void)
 {
@@ -66,13 +62,13 @@ protected:
     void build()
     {
         page_parent = ui_make_box(scr, 0, 0, 1600, 1000);
-        geq_insert_page_build(page_parent, 340, 120, 920);
+        geq_insert_page_build(page_parent, 340, 120, 920, 700);
     }
     // Chooses the option whose text is given on insert k and presses APPLY.
-    void apply(int k, const char *option)
+    void apply(int k, const std::string &option)
     {
         GeqInsertPageView v = geq_insert_page_view();
-        int i = lv_dropdown_get_option_index(v.dropdown[k], option);
+        int i = lv_dropdown_get_option_index(v.dropdown[k], option.c_str());
         ASSERT_GE(i, 0) << option;
         lv_dropdown_set_selected(v.dropdown[k], (uint16_t)i);
         lv_event_send(v.apply[k], LV_EVENT_CLICKED, nullptr);
@@ -92,7 +88,7 @@ TEST_F(GeqInsertPage, PairOnEmptyInsertsCommitsAtOnceThenMovesAfter150ms)
     param_set_local(korve_model.link_mask_id, 1);  // CH1 and CH2 linked
     build();
     const uint32_t t0 = tk::fake_now();
-    apply(0, "CH1/CH2");
+    apply(0, pair_name(0));
     EXPECT_EQ(geq_insert_page_view().dialog_layer, nullptr);  // nothing to overwrite: no dialog
     EXPECT_EQ(ids_since(0), (std::vector<int>{0, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(notice_text(), "GEQ INSERT APPLIED");
@@ -123,7 +119,7 @@ TEST_F(GeqInsertPage, PairOverAnAssignedBFlattensBothAfterTheDialog)
     param_set_local(korve_model.link_mask_id, 1 << 2);  // CH5 and CH6 linked
     param_set_local(BASE + 1, 9);                        // B on CH9
     build();
-    apply(0, "CH5/CH6");
+    apply(0, pair_name(4));
     GeqInsertPageView v = geq_insert_page_view();
     ASSERT_NE(v.dialog_layer, nullptr);
     EXPECT_TRUE(sent.empty());
@@ -140,7 +136,7 @@ TEST_F(GeqInsertPage, PairOverAnAssignedBFlattensBothAfterTheDialog)
 TEST_F(GeqInsertPage, DeletionFlushesPostponedWritesAndNothingFollows)
 {
     build();
-    apply(1, "CH4");
+    apply(1, single_name(3));
     size_t mark = sent.size();
     tk::advance(100);
     lv_obj_del(page_parent);
@@ -168,7 +164,7 @@ TEST_F(GeqInsertPage, StaleConfirmationWritesNothing)
     lv_event_send(geq_insert_page_view().dialog_cancel, LV_EVENT_CLICKED, nullptr);
     EXPECT_TRUE(sent.empty());
     // APPLY of the channel it has, RECOVER of an empty insert.
-    apply(0, "CH3");
+    apply(0, single_name(2));
     EXPECT_EQ(notice_text(), "NO CHANGE");
     lv_event_send(geq_insert_page_view().recover[1], LV_EVENT_CLICKED, nullptr);
     EXPECT_EQ(notice_text(), "NO CHANGE");

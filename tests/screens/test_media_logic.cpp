@@ -72,6 +72,23 @@ TEST_F(MediaState_, StatusPicksModeAndFields)
     EXPECT_FALSE(media.bt_playing);
 }
 
+TEST_F(MediaState_, ListingFormFeedsTheStream)
+{
+    // n above 10 takes 10; a message that would overflow goes whole.
+    Bytes p(12, 0x55);
+    p[0] = 0x82;
+    p[1] = 12;
+    apply(p);
+    EXPECT_EQ(usb.stream.len, 10u);
+    usb.stream.len = 1020;
+    p[1] = 10;
+    apply(p);
+    EXPECT_EQ(usb.stream.len, 1020u);
+    p[1] = 4;
+    apply(p);
+    EXPECT_EQ(usb.stream.len, 1024u);
+}
+
 TEST_F(MediaState_, HoldOffKeepsTheChosenTab)
 {
     media.page_open = true;
@@ -217,6 +234,30 @@ TEST_F(MediaState_, Claim)
     EXPECT_EQ(param_get(m), 0);
 }
 
+TEST_F(MediaState_, ClaimIdWithoutCheckWordsOnlyKeepsTheClaim)
+{
+    // An id of 7 or less leaves no room for the eight words below it: the
+    // claim is only set, and a claimed flag is given up.
+    const ModelDescriptor *saved = model_desc;
+    for (uint16_t id : {uint16_t(5), uint16_t(0)}) {
+        ModelDescriptor small = *saved;
+        small.media_claim_id = id;
+        model_desc = &small;
+        cap().sent.clear();
+        cap().notes.clear();
+        media.page_open = true;
+        media.claimed = true;
+        media.claim_runs = 3;
+        EXPECT_TRUE(media_claim_step());
+        EXPECT_FALSE(media.claimed);
+        EXPECT_EQ(cap().count_note("media: free"), 1);
+        if (id) {
+            EXPECT_EQ(param_get(id), 1);
+        }
+        model_desc = saved;
+    }
+}
+
 // ---- the scan -----------------------------------------------------------
 
 const uint32_t ID_A = 0x0A000001, ID_A1 = 0x0A010002, ID_B = 0x0B000003, ID_EMPTY = 0x0E000004;
@@ -276,6 +317,20 @@ TEST_F(MediaScan, WalksDepthFirstAndBuildsTheLists)
         for (size_t f = 0; f < want[r].files.size(); f++)
             EXPECT_EQ(usb.files[usb.records[r].first_file + f].name, want[r].files[f]);
     }
+}
+
+TEST_F(MediaScan, ScanStartEmptiesTheStream)
+{
+    // The start of a frame left over from before (its length says 240
+    // bytes follow): the new scan's first answer must not wait behind it.
+    Drive d = fixture_drive();
+    drive() = &d;
+    const uint8_t stale[] = {0xAA, 0x00, 0xF0, 0x01, 0x02};
+    listing_stream_append(&usb.stream, stale, sizeof stale);
+    media_browser_reset();
+    run(100);
+    EXPECT_GE(d.folder_requests.size(), 2u) << "ROOT answered and A asked for at once";
+    EXPECT_EQ(usb.tries, 0);
 }
 
 TEST_F(MediaScan, HiddenFilesAloneGiveNoRecord)

@@ -3,6 +3,9 @@
 #include "tests/screens/setup_fixture.h"
 
 #include "screens/setup/setup_menu_logic.h"
+#include "screens/setup/signal_logic.h"
+#include "ui/encoder_focus.h"
+#include "ui/value_law.h"
 
 using namespace setupfx;
 
@@ -118,5 +121,151 @@ TEST_F(SetupMenu, LampOnAModelWithOne)
     ctl::tap((lv_coord_t)a.x1 + 1, (lv_coord_t)((a.y1 + a.y2) / 2));
     ASSERT_FALSE(writes().empty());
     EXPECT_EQ(writes().back(), std::make_pair(3401, 0));
+    model_desc = &korve_model;
+}
+
+namespace {
+uint16_t tenth_law(int e) { return (uint16_t)(e / 10); }
+float plain_order(uint16_t v) { return v; }
+}  // namespace
+
+// Steps that land on the current value are skipped; past either end nothing
+// is written.
+TEST(SignalSteps, SkipsEqualValuesAndStopsAtTheEnds)
+{
+    struct Case {
+        int e;
+        uint16_t current;
+        int step;
+        bool found;
+        uint16_t value;
+    } cases[] = {
+        {0, 0, +1, true, 1},   {15, 1, +1, true, 2}, {15, 1, -1, true, 0},
+        {241, 24, +1, false, 0}, {0, 0, -1, false, 0}, {5, 0, 0, false, 0},
+    };
+    for (const Case &c : cases) {
+        uint16_t v = 0;
+        EXPECT_EQ(signal_step_value(c.e, c.current, c.step, tenth_law, plain_order, &v), c.found) << c.e;
+        if (c.found) {
+            EXPECT_EQ(v, c.value) << c.e;
+        }
+    }
+}
+
+TEST(SignalSteps, FrequencyCaptions)
+{
+    struct Case {
+        uint16_t word;
+        const char *text;
+    } cases[] = {{1000, "1kHz"}, {0x8000 | 197, "19.7Hz"}, {20000, "20kHz"}, {250, "250Hz"},
+                 {0x8000 | 650, "65Hz"}, {2630, "2.63kHz"}, {0x8000 | 10000, "1kHz"}};
+    for (const Case &c : cases) {
+        char buf[24];
+        signal_frequency_text(buf, sizeof buf, c.word);
+        EXPECT_STREQ(buf, c.text) << c.word;
+    }
+}
+
+// The Volume knob on the page: an encoder step moves to the next level up,
+// and at +10 dB a further step up writes nothing.
+TEST_F(SetupMenu, SignalVolumeEncoder)
+{
+    const uint16_t b = korve_model.siggen_base;
+    param_set_local(b, 1);
+    param_set_local((uint16_t)(b + 3), 1200);
+    screen_show(SCREEN_SYSTEM, -1);
+    tap_label("SIGNAL");
+    ASSERT_NE(label("Generator"), nullptr);
+    lv_obj_t *volume = label("Volume\n0.0dB");
+    ASSERT_NE(volume, nullptr);
+    tap_label("Volume\n0.0dB");
+    frames().clear();
+    EXPECT_EQ(encoder_step_forward(+1), 1);
+    ASSERT_EQ(writes().size(), 1u);
+    EXPECT_EQ(writes()[0].first, b + 3);
+    EXPECT_GT(writes()[0].second, 1200);
+    param_set_local((uint16_t)(b + 3), LEVEL_MAX);
+    frames().clear();
+    EXPECT_EQ(encoder_step_forward(+1), 0);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(encoder_step_forward(-1), 1);
+    ASSERT_EQ(writes().size(), 1u);
+    EXPECT_LT(writes()[0].second, LEVEL_MAX);
+
+    // A destination toggles between 0 and 0 dB.
+    frames().clear();
+    param_set_local((uint16_t)(b + 4), 0);
+    tap_label("AUX1");
+    tap_label("RIGHT");
+    EXPECT_EQ(writes(), (std::vector<std::pair<int, int>>{{b + 4, 1200}, {b + 4 + 8 + 1, 1200}}));
+}
+
+// The cap of the SIGNAL bar dragged to the top sets the selected knob's
+// highest value; pressing beside the cap starts no drag.
+TEST_F(SetupMenu, SignalBarDrag)
+{
+    const uint16_t b = korve_model.siggen_base;
+    param_set_local(b, 1);
+    param_set_local((uint16_t)(b + 2), 1000);
+    screen_show(SCREEN_SYSTEM, -1);
+    tap_label("SIGNAL");
+    tap_label("Frequency\n1kHz");
+    lv_obj_t *bar = nullptr;
+    lv_obj_t *c = screen_container();
+    for (uint32_t i = 0; i < lv_obj_get_child_cnt(c); i++) {
+        lv_obj_t *o = lv_obj_get_child(c, (int32_t)i);
+        if (lv_obj_get_width(o) == 80 && lv_obj_get_height(o) == 320) bar = o;
+    }
+    ASSERT_NE(bar, nullptr);
+    lv_area_t a;
+    lv_obj_get_coords(bar, &a);
+    lv_obj_t *cap = lv_obj_get_child(bar, (int32_t)lv_obj_get_child_cnt(bar) - 1);
+    lv_area_t ca;
+    lv_obj_get_coords(cap, &ca);
+    frames().clear();
+    tk::press((lv_coord_t)(a.x1 + 2), (lv_coord_t)(ca.y1 + 20));  // beside the cap
+    tk::advance(40);
+    tk::move((lv_coord_t)(a.x1 + 2), (lv_coord_t)(a.y1 + 10));
+    tk::advance(40);
+    tk::release();
+    tk::advance(40);
+    EXPECT_TRUE(writes().empty());
+    tk::press((lv_coord_t)(a.x1 + 40), (lv_coord_t)(ca.y1 + 20));
+    tk::advance(40);
+    for (int y = ca.y1 + 20; y > a.y1; y -= 20) {
+        tk::move((lv_coord_t)(a.x1 + 40), (lv_coord_t)y);
+        tk::advance(20);
+    }
+    tk::move((lv_coord_t)(a.x1 + 40), (lv_coord_t)a.y1);
+    tk::advance(40);
+    tk::release();
+    tk::advance(40);
+    ASSERT_FALSE(writes().empty());
+    EXPECT_EQ(writes().back(), std::make_pair(b + 2, 20000));
+}
+
+// A model without a feature shows the page title and the not-available text.
+TEST_F(SetupMenu, NotAvailableTexts)
+{
+    static ModelDescriptor bare = korve_model;
+    bare.siggen_base = 0;
+    bare.mute_groups.base = 0;
+    bare.phantom_groups.base = 0;
+    bare.rec_route_base = 0;
+    model_desc = &bare;
+    const char *cases[][2] = {
+        {"SIGNAL", "SIGNAL: not available on this model"},
+        {"COPY", "COPY: not available on this model"},
+        {"MUTE GROUP", "MUTE GROUP: not available on this model"},
+        {"PHANTOM GROUP", "PHANTOM GROUP: not available on this model"},
+    };
+    screen_show(SCREEN_SYSTEM, -1);
+    for (auto &c : cases) {
+        tap_label(c[0]);
+        EXPECT_NE(label(c[1]), nullptr) << c[0];
+    }
+    tap_label("SYSTEM");
+    tap_label("RECORD");
+    EXPECT_NE(label("RECORD: not available on this model"), nullptr);
     model_desc = &korve_model;
 }

@@ -150,7 +150,17 @@ Bytes siphash(const uint8_t key[16], const Bytes &in)
 
 // ------------------------------------------------------------ processes
 
-using Sim = SimConsole;
+// These tests read the console's answers frame by frame, so its own
+// periodic media status stays off.
+std::vector<std::string> without_media_status(std::vector<std::string> extra)
+{
+    extra.push_back("--media-no-status");
+    return extra;
+}
+
+struct Sim : SimConsole {
+    explicit Sim(std::vector<std::string> extra = {}) : SimConsole(without_media_status(std::move(extra))) {}
+};
 
 const std::string &key_path() { return sim_key_path(); }
 std::string temp_dir() { return sim_temp_dir(); }
@@ -744,3 +754,69 @@ TEST_F(SimTest, IgnoresOtherSenders)
 }
 
 }  // namespace
+
+// The media unit, checked against the wire layout alone: a folder request
+// answered with one whole listing frame cut into 10-byte listing forms, the
+// next entry by its handle, a play request answered with a track form, and
+// a status with its little-endian count and track number.
+TEST_F(SimTest, MediaListingPlayAndStatus)
+{
+    Sim sim({"--open"});
+    Client c(sim.desk_port);
+    c.send_raw({0x80, 0x05, 0x06, 0x00, 0x00, 0x13, 0xC5});
+    ASSERT_FALSE(c.recv().empty());
+    // The 113 payloads of one datagram.
+    auto payloads = [&](const Bytes &d) {
+        std::vector<Bytes> out;
+        for (const Bytes &f : frames_of(d)) {
+            EXPECT_EQ(f[2], 113);
+            out.emplace_back(f.begin() + 3, f.end() - 2);
+            EXPECT_EQ(out.back().size(), 12u);
+        }
+        return out;
+    };
+    auto stream = [&](const Bytes &d) {
+        Bytes s;
+        for (const Bytes &p : payloads(d)) {
+            EXPECT_EQ(p[0], 0x82);
+            EXPECT_LE(p[1], 10);
+            s.insert(s.end(), p.begin() + 2, p.begin() + 2 + p[1]);
+        }
+        return s;
+    };
+    auto listing_frame = [](Bytes f) {
+        uint8_t sum = 0;
+        for (uint8_t b : f) sum = (uint8_t)(sum + b);
+        f.push_back(sum);
+        return f;
+    };
+
+    c.send(114, {0x00, 0x00, 0xD1, 0x00, 0x00, 0xD2, 0x02, 0x00, 0xD0});  // the root
+    // Its first entry: a file, handle 1, id 0x00010001.
+    EXPECT_EQ(stream(c.recv_kind(113)),
+              listing_frame({0xAA, 0x00, 0x13, 0x01, 0x00, 0x01, 0x01, 0x00, 0x00, 0x01, 0x00, 0x01, 'I', 'n', 't',
+                             'r', 'o', '.', 'm', 'p', '3'}));
+    c.send(114, {0x01, 0x00, 0xD1, 0x08, 0x00, 0xD0});  // next of handle 1 (low byte first)
+    EXPECT_EQ(stream(c.recv_kind(113)),
+              listing_frame({0xAA, 0x00, 0x0B, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 'A'}));
+
+    c.send(114, {0x01, 0x00, 0xD1, 0x01, 0x00, 0xD2, 0x01, 0x00, 0xD0});  // play 0x00010001
+    std::vector<Bytes> track = payloads(c.recv_kind(113));
+    ASSERT_EQ(track.size(), 1u);
+    EXPECT_EQ(track[0], (Bytes{0x80, 0, 3, 25, 0x00, 0x01, 0x00, 0x01, 0, 0, 0, 0}));
+
+    sim.ctl("media count 0x0102");
+    EXPECT_EQ(sim.ctl("media status on"), "ok");
+    std::vector<Bytes> st = payloads(c.recv_kind(113, 1500));
+    ASSERT_FALSE(st.empty());
+    const Bytes &s = st[0];
+    EXPECT_EQ(s[0], 2);     // a drive
+    EXPECT_EQ(s[1], 2);     // u-disk
+    EXPECT_EQ(s[2], 2);     // playing
+    EXPECT_EQ(s[5], 0x02);  // count 0x0102, low byte first
+    EXPECT_EQ(s[6], 0x01);
+    EXPECT_EQ(s[7], 1);     // track 1
+    EXPECT_EQ(s[8], 0);
+    EXPECT_EQ(s[11] >> 4, 1);  // MP3
+    EXPECT_EQ(sim.stats()["media_cmds"], "3");
+}

@@ -12,8 +12,17 @@
 #include "platform/archive.h"
 #include "platform/archive_blob.h"
 #include "screens/processing/geq_insert_page.h"
+#include "screens/processing/peq_page.h"
+#include "screens/processing/dyn_page.h"
+#include "screens/processing/dyn_meter.h"
+#include "screens/processing/eq_math.h"
+#include "screens/processing/rta.h"
+#include "screens/screens.h"
+#include "ui/screen_logic.h"
+#include "ui/screen_manager.h"
 #include "toolkit/lvgl.h"
 #include "tools/offscreen/offscreen.h"
+#include "ui/fader.h"
 #include "ui/ui_imgcache.h"
 #include "ui/ui_look.h"
 #include "ui/ui_widgets.h"
@@ -55,7 +64,7 @@ void scene_geq_insert(void)
     param_set_local((uint16_t)(base + 1), 8 | 0x100);
     set_channel_name(7, "OVERHEAD LEFT SIDE LONG NAME 32B");
     lv_obj_t *c = fresh();
-    geq_insert_page_build(c, 340, 120, 920);
+    geq_insert_page_build(c, 340, 120, 920, 700);
     snap("geq_insert_page");
     // Insert A asks to move to CH 5: the confirmation.
     lv_dropdown_set_selected(geq_insert_page_view().dropdown[0], 5);
@@ -69,8 +78,103 @@ void scene_geq_insert(void)
     param_set_local((uint16_t)(base + 1), 2 | 0x200);
     param_set_local(model_desc->link_mask_id, 0);
     c = fresh();
-    geq_insert_page_build(c, 340, 120, 920);
+    geq_insert_page_build(c, 340, 120, 920, 700);
     snap("geq_insert_link_off");
+}
+
+void scene_processing(void)
+{
+    ui_controls_install();
+    screens_install();
+    const uint16_t B = (uint16_t)(chan_block_base(0) + model_desc->ch_proc);
+    // Some shape in channel 1's EQ: a low cut, a boost and a cut.
+    param_set_local((uint16_t)(B - 3), 0x8000 | 800);
+    param_set_local((uint16_t)(B + 4 + 2), 560);
+    param_set_local((uint16_t)(B + 8 + 1), 1200);
+    param_set_local((uint16_t)(B + 8 + 2), 440);
+    param_set_local((uint16_t)(B + 8 + 3), 250);
+    screen_show(SCREEN_PROCESSING, 0);
+    offscreen_advance(50);
+    snap("peq_channel1");
+    // The analyser on with its source held by the console, bars from a reply.
+    param_set_local(model_desc->rta_on_id, 1);
+    param_set_local(model_desc->rta_source_id, 1);
+    param_set_local(model_desc->rta_color_id, 9);
+    screen_show(SCREEN_PROCESSING, 0);
+    uint8_t reply[2 + 31] = {0, 31};
+    for (int i = 0; i < 31; i++) reply[2 + i] = (uint8_t)(30 + (i * 37) % 45);
+    rta_levels_reply(70, reply, sizeof reply);
+    offscreen_advance(20);
+    snap("peq_rta");
+    lv_event_send(rta_view().color_button, LV_EVENT_CLICKED, nullptr);
+    snap("rta_color_dialog");
+    // Bypassed.
+    param_set_local(model_desc->rta_on_id, 0);
+    param_set_local((uint16_t)(B - 6), 0);
+    screen_show(SCREEN_PROCESSING, 0);
+    offscreen_advance(50);
+    snap("peq_bypassed");
+    param_set_local((uint16_t)(B - 6), 1);
+    // Channel 1 on insert A with a few bands moved: the GEQ view.
+    const uint16_t gb = model_desc->geq_insert_base;
+    param_set_local(gb, 1);
+    param_set_local((uint16_t)(gb + 1), 0);
+    param_set_local((uint16_t)(gb + 2), (uint16_t)((uint8_t)60 | ((uint8_t)(int8_t)-35 << 8)));
+    param_set_local((uint16_t)(gb + 5), (uint16_t)(120 | (5 << 8)));
+    geq_view_request();
+    screen_show(SCREEN_PROCESSING, 0);
+    offscreen_advance(50);
+    snap("geq_view");
+    // Gate and compressor pages.
+    screen_show(SCREEN_PROCESSING, 1 << 8);
+    offscreen_advance(50);
+    snap("gate_channel1");
+    screen_show(SCREEN_PROCESSING, 2 << 8);
+    offscreen_advance(50);
+    snap("comp_channel1");
+}
+
+// The OUTPUT screen's pages of AUX 1, built straight into a container.
+void scene_bus(void)
+{
+    const uint16_t d = param_bus_base(0);
+    lv_obj_t *c = fresh();
+    FaderState *f = fader_create(c, 1359, 211, 74, 472, 6, (uint16_t)(d + 1), -1);
+    lv_obj_add_flag(f->body, LV_OBJ_FLAG_HIDDEN);
+    const uint16_t B = (uint16_t)(d + BUS_EQ_BANDS);
+    param_set_local((uint16_t)(B - 6), 1);
+    param_set_local((uint16_t)(B - 3), 0x8000 | 600);
+    param_set_local((uint16_t)(B - 1), 20001);
+    const uint16_t freqs[7] = {0x8000 | 630, 150, 400, 1000, 2500, 6300, 16000};
+    const uint16_t gains[7] = {500, 530, 470, 500, 560, 500, 450};
+    for (int i = 0; i < 7; i++) {
+        param_set_local((uint16_t)(B + 4 * i), 7);
+        param_set_local((uint16_t)(B + 4 * i + 1), freqs[i]);
+        param_set_local((uint16_t)(B + 4 * i + 2), gains[i]);
+        param_set_local((uint16_t)(B + 4 * i + 3), 100);
+    }
+    peq_bus_target_set(d, true);
+    peq_bus_meter_set(1990);
+    peq_panel_build(c, f, nullptr);
+    offscreen_advance(30);
+    snap("peq_bus_wide");
+    // The bus compressor with a limiter: every capability on the output side.
+    eq_target_clear();
+    c = fresh();
+    f = fader_create(c, 1359, 211, 74, 472, 6, (uint16_t)(d + 1), -1);
+    lv_obj_add_flag(f->body, LV_OBJ_FLAG_HIDDEN);
+    dynamics_meter_demo_caps();
+    param_set_local((uint16_t)(d + BUS_COMP_MODE), 1);
+    param_set_local((uint16_t)(d + BUS_COMP_RATIO), 300);
+    param_set_local((uint16_t)(d + BUS_COMP_ATTACK), 100);
+    param_set_local((uint16_t)(d + BUS_COMP_RELEASE), 2000);
+    param_set_local((uint16_t)(d + BUS_COMP_THRESHOLD), 0x8000 | 250);
+    param_set_local((uint16_t)(d + BUS_COMP_GAIN), 1230);
+    param_set_local((uint16_t)(d + BUS_DYN_FLAGS), 0x80 | (9 << 8));
+    dynamics_out_meter_set(1990);
+    dyn_page_build_bus(c, d, 0, f, nullptr);
+    offscreen_advance(30);
+    snap("comp_bus_limiter");
 }
 
 }  // namespace
@@ -87,6 +191,8 @@ int main(int argc, char **argv)
     lv_png_init();
     img_header_cache_init();
     scene_geq_insert();
+    scene_processing();
+    scene_bus();
     lv_deinit();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "platform/archive.h"
 #include "platform/archive_blob.h"
 #include "screens/mixing/input_screen.h"
+#include "screens/mixing/mix_ops.h"
 #include "screens/screens.h"
 #include "toolkit/lvgl.h"
 #include "tools/offscreen/offscreen.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     param_set_local(chan_block_base(0) + model_desc->ch_aux_send, 0x8000 | 1200);
     param_set_local(chan_block_base(0) + model_desc->ch_delay, 123);
     param_set_local(2799 + 3, 1);  // track 4 plays into row 0
+    channel_copy(5);               // the copy indicator shows CH6
 
     struct Shot {
         int layout, row;
@@ -79,6 +81,21 @@ int main(int argc, char **argv)
     screen_show(SCREEN_INPUT, 0);
     tap(330, 860);
     snap("sends_linked_selected");
+
+    // SENDS ON FADERS of FX 1 on a bare container, as the EFFECT screen lays it.
+    const struct {
+        int group;
+        const char *name;
+    } sof[] = {{0, "sof_fx1_ch1_8"}, {3, "sof_fx1_stereo"}};
+    for (const auto &v : sof) {
+        screen_show(SCREEN_MEDIA, 0);
+        bindings_clear_all();
+        lv_obj_t *c = screen_container();
+        lv_obj_clean(c);
+        sof_selected_group = v.group;
+        sends_on_faders_view_build(c);
+        snap(v.name);
+    }
     lv_deinit();
     return 0;
 }
