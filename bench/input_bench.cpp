@@ -5,6 +5,8 @@
 // (it must leave within that read, so within one 20 ms input period).
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "model/hooks.h"
 #include "model/model.h"
 #include "model/param.h"
@@ -92,16 +94,30 @@ void BM_AuxLinkRebuild(benchmark::State &st)
 }
 BENCHMARK(BM_AuxLinkRebuild)->Unit(benchmark::kMillisecond);
 
+void ready_only_flush(lv_disp_drv_t *drv, const lv_area_t *, lv_color_t *) { lv_disp_flush_ready(drv); }
+
+// range 2: 1 leaves out the copy into the in-memory frame buffer (the
+// shell's own present is measured apart), so the figure is the drawing alone.
 void BM_FullRedraw(benchmark::State &st)
 {
     setup_once();
     input_state.layout = (int)st.range(0);
     screen_show(SCREEN_INPUT, (int)st.range(1));
     draw_now();
+    lv_disp_drv_t *drv = lv_disp_get_default()->driver;
+    void (*flush)(lv_disp_drv_t *, const lv_area_t *, lv_color_t *) = drv->flush_cb;
+    if (st.range(2)) drv->flush_cb = ready_only_flush;
     for (auto _ : st) draw_now();
-    st.SetLabel(st.range(0) ? "FADER" : "PARAMETERS");
+    drv->flush_cb = flush;
+    st.SetLabel(std::string(st.range(0) ? "FADER" : "PARAMETERS") + (st.range(2) ? " drawing only" : " with copy"));
 }
-BENCHMARK(BM_FullRedraw)->Args({0, 0})->Args({1, 0})->Args({0, 24})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)
+    ->Args({0, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Args({0, 24, 1})
+    ->Args({1, 24, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // One pointer read of a drag: the write must leave within the same read.
 void drag_reads(benchmark::State &st, lv_coord_t x, lv_coord_t y_cap)

@@ -389,6 +389,39 @@ bool build_kind6(lv_obj_t *parent, int row) { return input_screen_build(parent, 
 
 /* ---- public ----------------------------------------------------------------------- */
 
+namespace {
+
+void state_object_deleted_cb(lv_event_t *e)
+{
+    lv_obj_t *o = lv_event_get_target(e);
+    InputScreenState &s = input_state;
+    if (s.level_fader == o) s.level_fader = nullptr;
+    if (s.send_fader == o) {
+        s.send_fader = nullptr;
+        s.send_fader_state = nullptr;
+    }
+    if (s.channel_tile == o) {
+        s.channel_tile = nullptr;
+        s.channel_tile_label = nullptr;
+    }
+    if (s.overlay == o) {
+        s.overlay = nullptr;
+        s.overlay_close = nullptr;
+    }
+    // The strip boxes go with their screen: nothing is selectable any more.
+    if (channel_sends.count > 0 && channel_sends.box[0] == o) {
+        channel_sends.count = 0;
+        s.selected_send = -1;
+    }
+}
+
+}  // namespace
+
+void input_state_forget_on_delete(lv_obj_t *obj)
+{
+    if (obj) lv_obj_add_event_cb(obj, state_object_deleted_cb, LV_EVENT_DELETE, nullptr);
+}
+
 bool input_screen_build(lv_obj_t *parent, int row)
 {
     const ModelDescriptor *m = md();
@@ -528,6 +561,7 @@ void input_editor_overlay_set(lv_obj_t *overlay, void (*close)(void))
 {
     input_state.overlay = overlay;
     input_state.overlay_close = close;
+    input_state_forget_on_delete(overlay);
 }
 
 void input_editor_overlay_show(void)

@@ -31,6 +31,10 @@ struct InputScreenState {
 
 extern InputScreenState input_state;
 
+// Forgets the state's reference to obj when obj is deleted, so that no
+// callback of a later screen reaches an object of this one.
+void input_state_forget_on_delete(lv_obj_t *obj);
+
 // Builder of kind 6.
 bool input_screen_build(lv_obj_t *parent, int row);
 void input_header_build(lv_obj_t *parent, int row);

@@ -141,6 +141,7 @@ void send_strip_create(lv_obj_t *parent, int32_t x, int32_t w, const char *name,
     lv_obj_t *box = strip_box(parent, x, w);
     int index = cs.count;
     if (cs.count < CHANNEL_SENDS_MAX) {
+        if (cs.count == 0) input_state_forget_on_delete(box);
         cs.box[cs.count] = box;
         cs.id[cs.count] = id;
         cs.count++;
@@ -188,6 +189,7 @@ void send_strip_create(lv_obj_t *parent, int32_t x, int32_t w, const char *name,
     if (index < CHANNEL_SENDS_MAX) {
         if (!input_state.send_fader_state) {
             input_state.send_fader = fader_create_edit_slot(parent, 5, id, &input_state.send_fader_state);
+            input_state_forget_on_delete(input_state.send_fader);
             lv_obj_add_flag(input_state.send_fader, LV_OBJ_FLAG_HIDDEN);
         } else {
             fader_watch_param(input_state.send_fader_state, id);

@@ -122,6 +122,7 @@ void input_settings_page_build(lv_obj_t *parent, int row)
     lv_obj_t *caption = lv_obj_get_child(parent, (int32_t)first + 1);
     lv_label_set_text(caption, name);
     input_state.channel_tile = tile;
+    input_state_forget_on_delete(tile);
     input_state.channel_tile_label = caption;
     lv_obj_add_flag(tile, LV_OBJ_FLAG_CLICKABLE);
     lv_obj_add_event_cb(tile, channel_tile_click_cb, LV_EVENT_CLICKED, nullptr);
@@ -162,6 +163,7 @@ void input_settings_page_build(lv_obj_t *parent, int row)
     input_solo_bind(solo, row);
 
     input_state.level_fader = fader_create_edit_slot(parent, 3, level, nullptr);
+    input_state_forget_on_delete(input_state.level_fader);
 
     bool params = input_state.layout == INPUT_LAYOUT_PARAMETERS && input_state.editor_page == -1;
     if ((knob_panel.tab[0] || knob_panel.tab[1]) && params) {

@@ -10,6 +10,8 @@
 #include "screens/mixing/phantom.h"
 #include "screens/mixing/phones_row.h"
 #include "screens/mixing/strip_logic.h"
+#include "screens/processing/eq_curve.h"
+#include "screens/processing/eq_math.h"
 #include "ui/bound_controls.h"
 #include "ui/encoder_focus.h"
 #include "ui/fader.h"
@@ -204,16 +206,14 @@ UiButton name_button(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t 
     return b;
 }
 
-// The mini EQ's place in a strip: its frame. The curve itself is drawn by
-// the processing editors' thumbnail once that is there.
-lv_obj_t *eq_area(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t h)
+// The mini EQ of a strip (pixels; the thumbnail takes design units).
+lv_obj_t *eq_area(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t h, EqTargetCode code)
 {
-    lv_obj_t *box = ui_make_box(parent, x, y, w, h > 4 ? h : 4);
-    ui_set_bg_color(box, 0x000000, LV_OPA_COVER);
-    lv_obj_set_style_radius(box, 4, 0);
-    lv_obj_t *mid = ui_make_box(box, 2, (h > 4 ? h : 4) / 2, w - 4, 1);
-    ui_set_bg_color(mid, 0x316D9C, LV_OPA_COVER);
-    return box;
+    int32_t hr = lv_disp_get_hor_res(nullptr), vr = lv_disp_get_ver_res(nullptr);
+    if (h < 4) h = 4;
+    int32_t dx = (x * DESIGN_W + hr - 1) / hr, dy = (y * DESIGN_H + vr - 1) / vr;
+    int32_t dw = ((x + w) * DESIGN_W + hr - 1) / hr - dx, dh = ((y + h) * DESIGN_H + vr - 1) / vr - dy;
+    return eq_thumb_create(parent, dx, dy, dw, dh, code);
 }
 
 lv_obj_t *level_box(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, uint16_t id)
@@ -436,13 +436,39 @@ int32_t strip_meter_scale(lv_obj_t *parent, int32_t x, int32_t y, int32_t width,
 
 /* ---- EQ thumbnail --------------------------------------------------------- */
 
+namespace {
+
+struct ThumbBinding {
+    ParamSubHandle h[48];
+    int n;
+};
+
+void thumb_binding_delete_cb(lv_event_t *e)
+{
+    ThumbBinding *t = (ThumbBinding *)lv_event_get_user_data(e);
+    for (int i = 0; i < t->n; i++) param_unsubscribe(t->h[i]);
+    lv_mem_free(t);
+}
+
+// The EQ target code of a detail thumbnail's (kind, index).
+EqTargetCode thumb_code(int kind, int index)
+{
+    const ModelDescriptor *m = model_desc;
+    if (kind == EQ_DETAIL_FX) return eq_code_fx(index);
+    if (kind != EQ_DETAIL_BUS) return index;
+    if (index == main_block(0)) return eq_code_bus(EQ_BUS_MAIN_L);
+    if (index == main_block(1)) return eq_code_bus(EQ_BUS_MAIN_L + 1);
+    return eq_code_bus((index - param_bus_base(0)) / (m->bus_stride ? m->bus_stride : 1));
+}
+
+}  // namespace
+
 void eq_thumb_bind(lv_obj_t *obj, int kind, int index)
 {
-    // The drawing and the EQ words' listener come with the processing
-    // editors' thumbnail; until then the object keeps its own look.
-    (void)obj;
-    (void)kind;
-    (void)index;
+    lv_obj_add_event_cb(obj, eq_thumb_detail_draw_cb, LV_EVENT_DRAW_MAIN, eq_thumb_detail_data(kind, index));
+    ThumbBinding *t = (ThumbBinding *)lv_mem_alloc(sizeof(ThumbBinding));
+    t->n = eq_subscribe_code_keep(thumb_code(kind, index), eq_thumb_invalidate_cb, obj, t->h, 48);
+    lv_obj_add_event_cb(obj, thumb_binding_delete_cb, LV_EVENT_DELETE, t);
 }
 
 /* ---- input strip ---------------------------------------------------------- */
@@ -518,7 +544,7 @@ void input_strip_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_
     }
     cy += bh + 6;
     int32_t level_y = f.y1 - 38, pan_y = level_y - 30;
-    eq_area(parent, f.cx, cy, f.cw, pan_y - 4 - cy);
+    eq_area(parent, f.cx, cy, f.cw, pan_y - 4 - cy, row);
     ui_make_label(parent, f.cx, pan_y + 5, 12, "L", 1, 0xF5F7F9, UI_ALIGN_CENTER);
     ui_make_label(parent, f.cx + f.cw - 12, pan_y + 5, 12, "R", 1, 0xF5F7F9, UI_ALIGN_CENTER);
     lv_coord_t ox = abs_x(parent);
@@ -566,7 +592,7 @@ void aux_strip_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t 
     int32_t level_y = f.y1 - 38;
     if (linked) {
         int32_t bal_y = level_y - 30;
-        eq_area(parent, f.cx, cy, f.cw, bal_y - 4 - cy);
+        eq_area(parent, f.cx, cy, f.cw, bal_y - 4 - cy, eq_code_bus(bus));
         int32_t bw = f.cw * 108 / 132;
         int32_t bx = f.cx + (f.cw - bw) / 2;
         ui_make_label(parent, f.cx, bal_y + 5, 12, "L", 1, 0xF5F7F9, UI_ALIGN_CENTER);
@@ -575,7 +601,7 @@ void aux_strip_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t 
         pan_slider_create_std(parent, bx + 4, bal_y, bw - 8, (uint16_t)(m->bus_balance_base + bus / 2), ox + bx + 4,
                               bw - 8);
     } else {
-        eq_area(parent, f.cx, cy, f.cw, level_y - 6 - cy);
+        eq_area(parent, f.cx, cy, f.cw, level_y - 6 - cy, eq_code_bus(bus));
     }
     if (m->aux_balance_flag) {
         int32_t lw = f.cw * 9 / 10;
@@ -619,7 +645,7 @@ void fx_strip_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t h
     solo_button_bind(so, (uint16_t)(B + m->fx_solo), (uint16_t)(B + m->fx_solo2), 1);
     cy += bh + 6;
     int32_t level_y = f.y1 - 38;
-    eq_area(parent, f.cx, cy, f.cw, level_y - 6 - cy);
+    eq_area(parent, f.cx, cy, f.cw, level_y - 6 - cy, fx < m->fx_eq_limit ? eq_code_fx(fx) : EQ_CODE_NONE);
     level_box(parent, f.cx, level_y, f.cw, (uint16_t)(B + m->fx_level));
 }
 

@@ -466,6 +466,8 @@ Tile tile_create(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, const char *
     t.box = ui_make_box(parent, dx(x), dy(y), dx(w), dy(72));
     ui_button_set_look(UiButton{t.box, nullptr}, 0);
     lv_obj_add_flag(t.box, LV_OBJ_FLAG_CLICKABLE);
+    // Tile drags change the value, never scroll the screen under it.
+    lv_obj_clear_flag(t.box, (lv_obj_flag_t)(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_CHAIN));
     lv_obj_set_style_radius(t.box, 8, 0);
     t.caption = ui_make_label(t.box, dx(12), dy(7), 0, caption, 2, 0xB3B9C0, UI_ALIGN_LEFT);
     t.value = ui_make_label(t.box, 0, 0, dx(w), "", 4, 0xF5F7F9, UI_ALIGN_CENTER);
@@ -617,11 +619,13 @@ void build(lv_obj_t *parent, int row, uint16_t bus, int type, FaderState *fader)
     dynamics_meter_set_target(flags_id(), side(), index);
 
     lv_obj_t *t = dyn_handle_create(parent, "T", 0);
+    lv_obj_clear_flag(t, (lv_obj_flag_t)(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_CHAIN));
     lv_obj_add_event_cb(t, handle_cb, LV_EVENT_PRESSED, (void *)(intptr_t)0);
     lv_obj_add_event_cb(t, handle_cb, LV_EVENT_PRESSING, (void *)(intptr_t)0);
     lv_obj_add_event_cb(t, handle_cb, LV_EVENT_RELEASED, (void *)(intptr_t)0);
     if (type == 2) {
         lv_obj_t *r = dyn_handle_create(parent, "R", 1);
+        lv_obj_clear_flag(r, (lv_obj_flag_t)(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_CHAIN));
         lv_obj_add_event_cb(r, handle_cb, LV_EVENT_PRESSED, (void *)(intptr_t)1);
         lv_obj_add_event_cb(r, handle_cb, LV_EVENT_PRESSING, (void *)(intptr_t)1);
         lv_obj_add_event_cb(r, handle_cb, LV_EVENT_RELEASED, (void *)(intptr_t)1);

@@ -25,6 +25,8 @@
 
 namespace {
 
+enum { GEQ_CAP_H = 42 };
+
 /* ---------------------------------------------------------------- insert state */
 
 struct InsertState {
@@ -123,7 +125,8 @@ void band_view_set(GeqBandView *v, int tenths)
 {
     int b = tenths < -GEQ_GAIN_MAX ? -GEQ_GAIN_MAX : tenths > GEQ_GAIN_MAX ? GEQ_GAIN_MAX : tenths;
     const int c = geq_value_offset(b);
-    const int cap_h = lv_obj_get_height(v->cap);
+    // The cap's height as made (its layout may not have run yet).
+    const int cap_h = GEQ_CAP_H + FADER_CAP_SHADOW_PX;
     lv_obj_set_y(v->cap, (lv_coord_t)(design_y(GEQ_ZERO_Y - c) - (cap_h - 3) / 2));
     if (b == v->shown) return;
     v->shown = b;
@@ -226,22 +229,24 @@ void ops_reset_cb(lv_event_t *)
     if (panel.ops) panel.ops->reset();
 }
 
-void panel_refresh_cb(uint16_t, uint16_t, void *)
-{
-    geq_panel_refresh();
-}
 
 /* ---------------------------------------------------------------- view and box */
 
+// One re-show at a time: several insert words changing together (a commit
+// writes up to 19) rebuild the screen once.
+lv_timer_t *reshow_timer = nullptr;
+
 void reshow_timer_cb(lv_timer_t *)
 {
+    reshow_timer = nullptr;  // a one-shot timer deletes itself
     screen_show(screen_get_kind(), -1);
 }
 
 void reshow_later(void)
 {
-    lv_timer_t *t = lv_timer_create(reshow_timer_cb, 10, nullptr);
-    lv_timer_set_repeat_count(t, 1);
+    if (reshow_timer) return;
+    reshow_timer = lv_timer_create(reshow_timer_cb, 10, nullptr);
+    lv_timer_set_repeat_count(reshow_timer, 1);
 }
 
 void view_refresh_cb(uint16_t, uint16_t, void *)
@@ -471,6 +476,8 @@ void geq_panel_build(lv_obj_t *parent, int32_t xo, int32_t yo, const GeqPanelLay
         v->shown = 999;
         v->slider = ui_make_box(parent, X(x), Y(171), design_x(sw), design_y(314));
         lv_obj_add_flag(v->slider, LV_OBJ_FLAG_CLICKABLE);
+        // A vertical drag moves the band, never the screen under it.
+        lv_obj_clear_flag(v->slider, (lv_obj_flag_t)(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_CHAIN));
         const lv_coord_t track_x = (lv_coord_t)((design_x(sw) - 8) / 2);
         lv_obj_t *track = ui_make_box(v->slider, track_x, 0, 8, design_y(314));
         ui_set_bg_color_raw(track, 0x000000);
@@ -482,7 +489,7 @@ void geq_panel_build(lv_obj_t *parent, int32_t xo, int32_t yo, const GeqPanelLay
         v->label = lv_label_create(v->box);
         lv_obj_set_style_text_font(v->label, font_for_size(3), 0);
         lv_obj_center(v->label);
-        v->cap = fader_cap_create(v->slider, 32, 42);
+        v->cap = fader_cap_create(v->slider, 32, GEQ_CAP_H);
         lv_obj_set_x(v->cap, (lv_coord_t)(track_x - 12));
         lv_obj_clear_flag(v->cap, LV_OBJ_FLAG_CLICKABLE);
         lv_obj_add_event_cb(v->slider, slider_press_cb, LV_EVENT_PRESSED, v);

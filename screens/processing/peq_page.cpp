@@ -26,6 +26,7 @@
 #include "ui/editor_law.h"
 #include "ui/encoder_focus.h"
 #include "ui/level_meter.h"
+#include "ui/meter_law.h"
 #include "ui/screen_logic.h"
 #include "ui/ui_design.h"
 #include "ui/ui_font.h"
@@ -227,7 +228,8 @@ void handle_create(int t, const char *text, bool filter)
     lv_obj_set_style_border_color(h, lv_color_white(), LV_STATE_CHECKED);
     lv_obj_set_style_border_width(h, 3, LV_STATE_CHECKED);
     lv_obj_add_flag(h, LV_OBJ_FLAG_CLICKABLE);
-    lv_obj_clear_flag(h, LV_OBJ_FLAG_SCROLLABLE);
+    // Handle drags move the band, never the screen under it.
+    lv_obj_clear_flag(h, (lv_obj_flag_t)(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_CHAIN));
     lv_obj_t *l = lv_label_create(h);
     lv_label_set_text(l, text);
     lv_obj_set_style_text_font(l, font_for_size(2), 0);
@@ -337,6 +339,7 @@ void value_button_create(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int3
     b.type = type;
     b.bar_width = dx(w - 20);
     b.tab = (int8_t)(type == EQ_VT_HP ? 0 : type == EQ_VT_LP ? peq.lp_tab : tab_of(id));
+    lv_obj_clear_flag(b.button.obj, (lv_obj_flag_t)(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_CHAIN));
     lv_obj_add_event_cb(b.button.obj, value_press_cb, LV_EVENT_PRESSED, nullptr);
     lv_obj_add_event_cb(b.button.obj, value_press_cb, LV_EVENT_PRESSING, nullptr);
     lv_obj_add_event_cb(b.button.obj, value_click_cb, LV_EVENT_CLICKED, nullptr);
@@ -524,7 +527,7 @@ void peq_columns_build(lv_obj_t *parent, int32_t R, int32_t T, int32_t H, int32_
             lv_obj_t *c = ui_make_label(parent, dx(cx + 38), dy(T + H / 2 - 10), dx(cap_w), cap, 3, 0xF5F7F9,
                                         UI_ALIGN_LEFT);
             lv_label_set_long_mode(c, LV_LABEL_LONG_CLIP);
-            lv_obj_set_style_text_color(c, ui_c565(0xF5F7F9), 0);
+            lv_obj_set_style_text_color(c, ui_c565(rgb565(0xF5F7F9)), 0);
         }
         const int32_t bx = cx + 6, bw = e - 12;
         if (filter) {
@@ -649,9 +652,10 @@ void handles_create(lv_obj_t *parent)
     peq.handle_box = ui_make_box(parent, dx(g->frame_left), dy(g->frame_top), dx(g->frame_right - g->frame_left),
                                  dy(g->frame_bottom - g->frame_top));
     lv_obj_add_flag(peq.handle_box, LV_OBJ_FLAG_CLICKABLE);
+    lv_obj_clear_flag(peq.handle_box, (lv_obj_flag_t)(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_CHAIN));
     const int n = eq_band_count();
     for (int i = n; i >= 1; i--) {
-        char d[4];
+        char d[12];
         snprintf(d, sizeof d, "%d", i);
         handle_create(i, d, false);
     }
@@ -771,7 +775,7 @@ void peq_meter_ids(int32_t *in, int32_t *out)
     }
     const int c = eq_target.channel;
     if (!m->meter_first_id) return;
-    const int stride = 13;  // meter group stride of this model's meter words
+    const int stride = meter_group_stride();
     if (m->model_variant == 0 && c >= 2 * stride) return;
     const int high = c & 1;
     *in = 0x10000 + 2 * (m->meter_first_id + stride + c / 2) + high;

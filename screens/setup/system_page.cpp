@@ -10,6 +10,7 @@
 #include "link/text.h"
 #include "screens/setup/lock_page.h"
 #include "screens/setup/network_page.h"
+#include "screens/setup/routing_pages.h"
 #include "screens/setup/setup_menu.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_logic.h"
@@ -23,8 +24,8 @@ const SystemSubpageTable system_subpages = {
     {"LAN and Wi-Fi", "Restore factory settings", "Password and screen lock", "Channels to the recorder",
      "Headphone source", "Português / English", "Model and firmware", "Input channel mapping",
      "Output channel mapping"},
-    {network_page_build, nullptr, lock_page_build, nullptr, nullptr, language_page_build, version_page_build,
-     nullptr, nullptr},
+    {network_page_build, nullptr, lock_page_build, record_routing_page_build, phones_page_build, language_page_build,
+     version_page_build, input_mapping_page_build, output_mapping_page_build},
 };
 
 namespace {

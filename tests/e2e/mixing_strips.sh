@@ -1,7 +1,7 @@
 #!/bin/bash
 # The fader bank, FADER page and rename dialog against the simulated console,
 # checked in the console's write history: a fader drag, M and S, DIGI's
-# stereo solo with its flag bits, a rename with a colour (the colour word
+# stereo solo with its flag bits, 48 V cancelled, a rename with a colour (the colour word
 # before the name), LINK L&R on and off, a SENDS ON FADERS bus; then the
 # console moves CH1's level and renames it, and the strip follows.
 # Usage (under an X server): mixing_strips.sh RUN_KORVE KORVE SIM KEYGEN SIM_CTL BMP2PNG
@@ -47,6 +47,9 @@ on=$(line '3056=17'); off=$(line '3056=1'); r0=$(line '2657=1200')
 # SENDS ON FADERS AUX3 solos the bus, the mode button unsolos it.
 a=$(line '1906=1200')
 [ -n "$a" ] && [ "$(sed -n "$a,$((a + 3))p" "$h" | tr '\n' ' ')" = "1906=1200 1907=1200 1906=0 1907=0 " ] || bad "bus solo"
+# CH5's 48v opened the PHANTOM POWER question; CANCEL left it off.
+! grep -q '^313=' "$h" || bad "48 V written without confirmation"
+[ -f "$out/phantom.png" ] || bad "no phantom capture"
 # The console's level change moved CH1's cap to 0 dB (a bright cap pixel
 # where the strip was dark before), and its LEVEL text with it.
 before=$("$bmp2png" --pixel "$out/link_lr.bmp" 70 140 | cut -d' ' -f3)

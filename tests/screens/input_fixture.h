@@ -16,11 +16,13 @@
 #include "model/model.h"
 #include "model/param.h"
 #include "screens/mixing/input_screen.h"
+#include "screens/mixing/phantom.h"
 #include "screens/screens.h"
 #include "tests/ui/controls_fixture.h"
 #include "ui/control_registry.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_look.h"
+#include "ui/ui_text_entry.h"
 #include "ui/value_controls.h"
 
 namespace inp {
@@ -137,6 +139,9 @@ protected:
     }
     void TearDown() override
     {
+        // Dialogs and the text entry keep their objects across tests otherwise.
+        text_entry_abort();
+        phantom_dialog_close();
         lv_obj_t *c = screen_container();
         if (c) lv_obj_del(c);
         ctl::Fixture::TearDown();

@@ -212,6 +212,26 @@ TEST_F(Banks, RowsAndModelsWithoutStrips)
     EXPECT_EQ(strips::find_label(scr, "AUX1"), nullptr);
     lv_obj_clean(scr);
     bindings_clear_all();
+
+    // One channel on the bank pages and no DIGI row: sends on faders put
+    // nothing in the top row and the one fader in the second.
+    static const StripId one[] = {0};
+    static const PageTableRow one_page[] = {{"CH1", 0, one, 1}, {"FADER", 3, nullptr, 0}};
+    ModelDescriptor single = korve_model;
+    single.page_table = one_page;
+    single.page_count = 2;
+    single.row_labels = nullptr;
+    single.fx_stride = 0;
+    model_desc = &single;
+    fader_page_screen_build(scr, 1);
+    strips::click(strips::button(scr, "AUX1"));
+    lv_obj_clean(scr);
+    bindings_clear_all();
+    fader_page_screen_build(scr, 1);
+    EXPECT_EQ(sends_on_faders_bus_get(), 0);
+    EXPECT_EQ(strips::count_labels(scr, "PRE"), 1);
+    lv_obj_clean(scr);
+    bindings_clear_all();
     model_desc = &korve_model;
 }
 

@@ -249,6 +249,36 @@ TEST(BigGraph, WideCanvasEvaluatesPerColumn)
     tk::stop();
 }
 
+// A thumbnail listens to its EQ while it lives; code -1 listens to nothing.
+// Deleted before the screen goes, it ends its own subscriptions, so a later
+// change touches no freed object.
+TEST(Thumbnail, ListensWhileItLives)
+{
+    tk::start(1600, 1000);
+    param_store_reset();
+    int n0 = param_subscription_count();
+    lv_obj_t *none = eq_thumb_create(lv_scr_act(), 10, 10, 100, 120, EQ_CODE_NONE);
+    EXPECT_EQ(param_subscription_count(), n0);
+    EXPECT_EQ(lv_obj_get_height(none), 90);
+    EXPECT_EQ(lv_obj_get_y(none), 10 + 15);
+    lv_obj_t *ch = eq_thumb_create(lv_scr_act(), 120, 10, 100, 60, 2);
+    EXPECT_EQ(param_subscription_count(), n0 + 24);
+    lv_obj_t *fx = eq_thumb_create(lv_scr_act(), 240, 10, 100, 60, eq_code_fx(1));
+    EXPECT_EQ(param_subscription_count(), n0 + 24 + 26);
+    tk::refresh();
+    lv_obj_del(ch);
+    EXPECT_EQ(param_subscription_count(), n0 + 26);
+    param_set_local((uint16_t)(106 + 2 * 62 + 2), 560);  // channel 3's band 1 gain
+    param_set_local((uint16_t)(2919 + 45 + 2), 560);     // FX 2's
+    tk::refresh();
+    lv_obj_del(fx);
+    lv_obj_del(none);
+    EXPECT_EQ(param_subscription_count(), n0);
+    bindings_clear_all();
+    param_store_reset();
+    tk::stop();
+}
+
 // The input previews draw their grid out to its right edge (x 160).
 TEST(Preview, ReachesItsRightEdge)
 {

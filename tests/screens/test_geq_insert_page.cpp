@@ -30,6 +30,20 @@ int capture(uint8_t kind, const uint8_t *p, size_t n)
 }
 
 
+std::string pair_name(int row)
+{
+    char b[80];
+    channel_pair_display_name(b, sizeof b, row, 1);
+    return b;
+}
+
+std::string single_name(int row)
+{
+    char b[80];
+    channel_display_name(row, b, sizeof b);
+    return b;
+}
+
 std::string notice_text(void)
 {
     lv_obj_t *n = geq_insert_page_view().notice;
@@ -51,10 +65,10 @@ protected:
         geq_insert_page_build(page_parent, 340, 120, 920);
     }
     // Chooses the option whose text is given on insert k and presses APPLY.
-    void apply(int k, const char *option)
+    void apply(int k, const std::string &option)
     {
         GeqInsertPageView v = geq_insert_page_view();
-        int i = lv_dropdown_get_option_index(v.dropdown[k], option);
+        int i = lv_dropdown_get_option_index(v.dropdown[k], option.c_str());
         ASSERT_GE(i, 0) << option;
         lv_dropdown_set_selected(v.dropdown[k], (uint16_t)i);
         lv_event_send(v.apply[k], LV_EVENT_CLICKED, nullptr);
@@ -74,7 +88,7 @@ TEST_F(GeqInsertPage, PairOnEmptyInsertsCommitsAtOnceThenMovesAfter150ms)
     param_set_local(korve_model.link_mask_id, 1);  // CH1 and CH2 linked
     build();
     const uint32_t t0 = tk::fake_now();
-    apply(0, "CH1/CH2");
+    apply(0, pair_name(0));
     EXPECT_EQ(geq_insert_page_view().dialog_layer, nullptr);  // nothing to overwrite: no dialog
     EXPECT_EQ(ids_since(0), (std::vector<int>{0, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(notice_text(), "GEQ INSERT APPLIED");
@@ -105,7 +119,7 @@ TEST_F(GeqInsertPage, PairOverAnAssignedBFlattensBothAfterTheDialog)
     param_set_local(korve_model.link_mask_id, 1 << 2);  // CH5 and CH6 linked
     param_set_local(BASE + 1, 9);                        // B on CH9
     build();
-    apply(0, "CH5/CH6");
+    apply(0, pair_name(4));
     GeqInsertPageView v = geq_insert_page_view();
     ASSERT_NE(v.dialog_layer, nullptr);
     EXPECT_TRUE(sent.empty());
@@ -122,7 +136,7 @@ TEST_F(GeqInsertPage, PairOverAnAssignedBFlattensBothAfterTheDialog)
 TEST_F(GeqInsertPage, DeletionFlushesPostponedWritesAndNothingFollows)
 {
     build();
-    apply(1, "CH4");
+    apply(1, single_name(3));
     size_t mark = sent.size();
     tk::advance(100);
     lv_obj_del(page_parent);
@@ -150,7 +164,7 @@ TEST_F(GeqInsertPage, StaleConfirmationWritesNothing)
     lv_event_send(geq_insert_page_view().dialog_cancel, LV_EVENT_CLICKED, nullptr);
     EXPECT_TRUE(sent.empty());
     // APPLY of the channel it has, RECOVER of an empty insert.
-    apply(0, "CH3");
+    apply(0, single_name(2));
     EXPECT_EQ(notice_text(), "NO CHANGE");
     lv_event_send(geq_insert_page_view().recover[1], LV_EVENT_CLICKED, nullptr);
     EXPECT_EQ(notice_text(), "NO CHANGE");

@@ -199,7 +199,7 @@ TEST_F(Detail, PhantomPowerGoesOnOnlyAfterConfirmation)
     screen_show(SCREEN_INPUT, 3);
     tk::advance(20);
     EXPECT_FALSE(phantom_dialog_layer());
-    EXPECT_TRUE(writes().empty());
+    for (const Write &w : writes()) EXPECT_NE(w.first, id) << "48V stays off";
 }
 
 }  // namespace

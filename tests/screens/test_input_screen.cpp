@@ -47,13 +47,14 @@ TEST_F(InputScreen, EachKindOfRowGetsItsControls)
         bool hiz;
         int p48_w;  // 0: none
         bool source_and_gain;
+        int32_t name_w;
         size_t entries;
         const char *marked_entry;  // nullptr: none
         int32_t marked_page_x;
     } cases[] = {
-        {0, true, 78, true, 24, "CH1", 188},    {1, true, 78, true, 24, "CH2", 188},
-        {2, false, 160, true, 24, "CH3", 188},  {24, false, 0, false, 24, nullptr, 970},
-        {25, false, 160, true, 8, nullptr, 188},
+        {0, true, 78, true, 220, 24, "CH1", 188},    {1, true, 78, true, 220, 24, "CH2", 188},
+        {2, false, 160, true, 220, 24, "CH3", 188},  {24, false, 0, false, 300, 24, nullptr, 970},
+        {25, false, 160, true, 220, 8, nullptr, 188},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -68,6 +69,15 @@ TEST_F(InputScreen, EachKindOfRowGetsItsControls)
         EXPECT_EQ(label("GAIN") != nullptr, c.source_and_gain);
         EXPECT_EQ(label("RECORD / OUTPUT") != nullptr, c.source_and_gain);
         EXPECT_EQ(label("REC PLAY") != nullptr, c.source_and_gain);
+        lv_obj_t *tile = nullptr;
+        walk(screen_container(), [&](lv_obj_t *o) {
+            lv_area_t a = area(o);
+            if (!tile && a.x1 == design_x(263) && a.y1 == design_y(136) && lv_obj_has_flag(o, LV_OBJ_FLAG_CLICKABLE))
+                tile = o;
+        });
+        ASSERT_TRUE(tile) << "the name tile";
+        lv_area_t ta = area(tile);
+        EXPECT_EQ(lv_area_get_width(&ta), design_x(c.name_w));
         Selector s = selector_entries();
         EXPECT_EQ(s.cells.size(), c.entries);
         if (c.marked_entry) {
@@ -210,6 +220,30 @@ TEST_F(InputScreen, ProcessingRowMakesRoomForTheInsert)
     tap_obj(label("COMP"));
     EXPECT_EQ(screen_get_kind(), SCREEN_PROCESSING);
     EXPECT_EQ(screen_get_row(), 2 << 8 | 5);
+}
+
+TEST_F(InputScreen, ProcessingSwitchesDimTheirTiles)
+{
+    const uint16_t b = chan_block_base(0);
+    struct Case {
+        const char *tile;
+        int32_t inner_x;
+        uint16_t word;
+    } cases[] = {{"GATE", 279, (uint16_t)(b + 2)}, {"PEQ", 713, (uint16_t)(b + 36)}, {"COMP", 992, (uint16_t)(b + 29)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tile);
+        param_set_local(c.word, 0);
+        show(0);
+        lv_obj_t *inner = nullptr;
+        walk(screen_container(), [&](lv_obj_t *o) {
+            lv_area_t a = area(o);
+            if (a.x1 == design_x(c.inner_x) && a.y1 == design_y(346) && bg565(o) == UI_RGB_FIELD) inner = o;
+        });
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(lv_obj_get_style_opa(inner, LV_PART_MAIN), 90);
+        param_set_local(c.word, 1);
+        EXPECT_EQ(lv_obj_get_style_opa(inner, LV_PART_MAIN), LV_OPA_COVER);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "screens/mixing/input_layout_logic.h"
 #include "ui/level_meter.h"
 #include "ui/ui_text.h"
+#include "screens/mixing/channel_names.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ TEST_F(Settings, LinkNamesThePairAndShowsItsBit)
             lv_obj_t *link = button("CH5&6");
             ASSERT_TRUE(link);
             EXPECT_EQ(bg565(link), look565(word ? 1 : 0));
+            param_set_local(3055, word ^ 0x0004);  // the console changes the link
+            EXPECT_EQ(bg565(link), look565(word ? 0 : 1));
         }
     param_set_local(3055, 0);
 }
@@ -141,6 +144,21 @@ TEST_F(Settings, ColumnPartsByRowAndLayout)
     show(3, INPUT_LAYOUT_FADER);
     EXPECT_EQ(level_meter_count(), 0);
     EXPECT_FALSE(label("-30"));
+}
+
+TEST_F(Settings, ModelWithoutDcasBuildsNoDcaButtons)
+{
+    ModelDescriptor m = korve_model;
+    m.dca_count = 0;
+    model_desc = &m;
+    show(3);
+    EXPECT_TRUE(label("DCA GROUP"));
+    int below_dca_title = 0;
+    for (const char *n : {"1", "2", "3", "4"})
+        for (lv_obj_t *l : labels(n))
+            if (area(l).y1 < design_y(200) && area(l).x1 > design_x(1440)) below_dca_title++;
+    EXPECT_EQ(below_dca_title, 0);
+    model_desc = &korve_model;
 }
 
 TEST_F(Settings, LevelTextIgnoresTheFlagBits)
@@ -186,6 +204,36 @@ TEST_F(Settings, EditFaderSlotShowsOneFaderAtATime)
     EXPECT_EQ(knob_panel.knob_fader_state->param_id, chan_block_base(0) + 8);
     tap_obj(input_state.channel_tile);
     only(level);
+}
+
+TEST_F(Settings, ChannelTileCaptionRenamesOnALongPressAndSelectsOnAClick)
+{
+    show(0);
+    tap_obj(label("GAIN"));  // the knob panel takes the slot
+    ASSERT_FALSE(visible(input_state.level_fader));
+    lv_point_t c = ctl::centre_of(input_state.channel_tile_label);
+    ctl::tap(c.x, c.y);
+    EXPECT_TRUE(visible(input_state.level_fader)) << "a short click brings the LEVEL back";
+    EXPECT_FALSE(name_color_dialog_layer());
+    ctl::tap(c.x, c.y, 700);
+    EXPECT_TRUE(name_color_dialog_layer()) << "a long press opens the rename dialog";
+}
+
+TEST_F(Settings, LeavingTheScreenForgetsItsObjects)
+{
+    show(0);
+    tk::press(design_x(75), design_y(850));  // select AUX 1's strip
+    tk::advance(60);
+    tk::release();
+    tk::advance(40);
+    ASSERT_EQ(input_state.selected_send, 0);
+    screen_show(SCREEN_FADER_BANK, 0);
+    EXPECT_FALSE(input_state.level_fader || input_state.send_fader || input_state.channel_tile);
+    EXPECT_EQ(channel_sends.count, 0);
+    // A knob-panel look change from elsewhere reaches no deleted object.
+    hooks.input_knob_fader_shown();
+    send_row_select(0);
+    EXPECT_EQ(input_state.selected_send, -1);
 }
 
 }  // namespace

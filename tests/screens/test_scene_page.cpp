@@ -3,12 +3,14 @@
 // the dispatcher would.
 #include "tests/screens/scene_fixture.h"
 
+#include "link/frame.h"
 #include "link/link.h"
 #include "link/names.h"
 #include "link/reply.h"
 #include "model/hooks.h"
 #include "model/model.h"
 #include "model/param.h"
+#include "screens/setup/scene_file.h"
 #include "ui/ui_popup.h"
 #include "ui/ui_text_entry.h"
 
@@ -387,6 +389,129 @@ TEST_F(ScenePage, SceneKeyLockAndHandlers)
     EXPECT_EQ(shown("LOCK MIX1-6"), nullptr);
     reply_text(MSG_TEXT_QUERY, "CMD=SCENEKEYLOCK\nSCENEKEYLOCK=ON");
     EXPECT_TRUE(scene_keylock_on()) << "the query still works without the button";
+}
+
+TEST_F(ScenePage, StalledExportGivesUpOnItsOwnAlsoWithThePageGone)
+{
+    build();
+    press(ROW_EXPORT);
+    ASSERT_NE(shown("EXPORT FROM SCENE 1..."), nullptr);
+    lv_obj_del(page);  // the screen changes: no reply can arrive any more
+    page = nullptr;
+    tk::advance(4900);
+    EXPECT_EQ(shown("EXPORT SCENE FAIL!"), nullptr);
+    tk::advance(200);
+    EXPECT_NE(shown("EXPORT SCENE FAIL!"), nullptr);
+    EXPECT_TRUE(has_line("cena: EXPORT parado no passo 1, desiste"));
+    EXPECT_EQ(scene_export_state(), 0);
+    std::vector<Sent> req = of_kind(MSG_SCENE_EXPORT_VALUES);
+    ASSERT_GE(req.size(), 44u);
+    for (size_t i = 1; i < req.size(); i++) {
+        EXPECT_EQ(req[i].payload, (std::vector<uint8_t>{1, 60, 0, 0}));
+        EXPECT_GE(req[i].at - req[i - 1].at, 101u);
+        EXPECT_LE(req[i].at - req[i - 1].at, 112u) << "checked by a 10 ms timer";
+    }
+    tk::advance(1600);
+    EXPECT_EQ(busy_overlay_layer(), nullptr) << "overlay closed 1500 ms after";
+    size_t sends = of_kind(MSG_SCENE_EXPORT_VALUES).size();
+    tk::advance(1000);
+    EXPECT_EQ(of_kind(MSG_SCENE_EXPORT_VALUES).size(), sends);
+}
+
+// A whole scene file for the model, scrambled, from a record the test fills.
+std::vector<uint8_t> scene_file_of(std::vector<uint16_t> &values, uint8_t marker, uint8_t device = 54)
+{
+    static SceneRecord rec;
+    memset(&rec, 0, sizeof rec);
+    rec.scene = 9;
+    strcpy(rec.name, "From file");
+    strcpy(rec.texts[0], "Kick");
+    rec.values = values.data();
+    rec.value_count = int32_t(values.size());
+    rec.text_count = 60;
+    rec.marker = marker;
+    std::vector<uint8_t> buf(values.size() * 8 + 60 * 226 + 512);
+    int n = scene_file_write(buf.data(), buf.size(), &rec, device, scene_scramble_table);
+    buf.resize(size_t(n > 0 ? n : 0));
+    return buf;
+}
+
+TEST_F(ScenePage, ImportRefusalsUploadNothing)
+{
+    build();
+    std::vector<uint16_t> values(3630, 1000);
+    std::vector<uint8_t> good = scene_file_of(values, 1);
+    std::vector<uint8_t> not_json(good.begin(), good.begin() + 40);
+    std::vector<uint8_t> other_device = scene_file_of(values, 1, 0x37);
+    std::vector<uint8_t> bad_magic = good;
+    bad_magic[good.size() - 20] ^= 0x01;  // a digit of the data check word, or near it
+    struct Row {
+        const char *what;
+        std::vector<uint8_t> bytes;
+        const char *popup;
+        uint32_t ms;
+    } rows[] = {
+        {"cut short", not_json, "WRONG SCENE FILE!", 1500},
+        {"another device", other_device, "WRONG DEVICE CODE!", 2000},
+        {"one byte changed", bad_magic, "IMPORT FAIL!", 2000},
+    };
+    for (const Row &row : rows) {
+        sent.clear();
+        scene_import_file_cb(row.bytes.data(), row.bytes.size(), nullptr);
+        lv_obj_t *p = shown(row.popup);
+        EXPECT_NE(p, nullptr) << row.what;
+        EXPECT_EQ(scene_import_state(), 0) << row.what;
+        tk::advance(row.ms - 100);
+        EXPECT_EQ(shown(row.popup), p) << row.what << ": still shown";
+        tk::advance(200);
+        EXPECT_EQ(shown(row.popup), nullptr) << row.what << ": gone after " << row.ms;
+        EXPECT_TRUE(sent.empty()) << row.what;
+    }
+}
+
+TEST_F(ScenePage, ImportWithoutTheMarkerIsRepairedAndGetsItsCheckWord)
+{
+    build();
+    select(6);
+    std::vector<uint16_t> values(3630);
+    for (size_t i = 0; i < values.size(); i++)
+        values[i] = uint16_t(i);
+    values[64 + 4] = 2;        // channel 1 level: 2 becomes 6
+    values[3629] = 0x1234;     // whatever the file holds here
+    std::vector<uint8_t> file = scene_file_of(values, 0);
+    sent.clear();
+    scene_import_file_cb(file.data(), file.size(), nullptr);
+    ASSERT_EQ(scene_import_state(), 1);
+    EXPECT_NE(shown("IMPORT TO SCENE 7..."), nullptr) << "the selected slot, not the file's";
+
+    // Acknowledge every step; collect the uploaded words.
+    std::vector<uint16_t> up(3660, 0xFFFF);
+    for (int guard = 0; guard < 200 && scene_import_state() != 0; guard++) {
+        if (sent.empty()) {
+            tk::advance(10);
+            continue;
+        }
+        Sent s = sent.back();
+        sent.clear();
+        if (s.kind == MSG_SCENE_IMPORT_VALUES)
+            for (int i = 0; i < s.payload[1]; i++)
+                up[size_t((s.payload[2] << 8 | s.payload[3]) + i)] = uint16_t(s.payload[4 + 2 * i] << 8 | s.payload[5 + 2 * i]);
+        ASSERT_EQ(s.payload[0], 7);
+        reply(s.kind, {7});
+        tk::advance(15);
+        if (s.kind == MSG_SCENE_IMPORT_NAME)
+            tk::advance(520);  // the commit poll
+    }
+    EXPECT_NE(shown("IMPORT SCENE SUCCESS!"), nullptr);
+    EXPECT_EQ(of_kind(MSG_SCENE_NAME).size(), 1u) << "the name poll starts";
+    EXPECT_EQ(up[64 + 4], 6);
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 3629; i++) {
+        bytes.push_back(uint8_t(up[size_t(i)]));
+        bytes.push_back(uint8_t(up[size_t(i)] >> 8));
+    }
+    EXPECT_EQ(up[3629], crc16_modbus(bytes.data(), bytes.size()));
+    EXPECT_EQ(std::vector<uint16_t>(up.begin() + 3630, up.end()), std::vector<uint16_t>(30, 0)) << "[30 at 3630] of zeros";
 }
 
 }  // namespace

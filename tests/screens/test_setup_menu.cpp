@@ -199,3 +199,73 @@ TEST_F(SetupMenu, SignalVolumeEncoder)
     tap_label("RIGHT");
     EXPECT_EQ(writes(), (std::vector<std::pair<int, int>>{{b + 4, 1200}, {b + 4 + 8 + 1, 1200}}));
 }
+
+// The cap of the SIGNAL bar dragged to the top sets the selected knob's
+// highest value; pressing beside the cap starts no drag.
+TEST_F(SetupMenu, SignalBarDrag)
+{
+    const uint16_t b = korve_model.siggen_base;
+    param_set_local(b, 1);
+    param_set_local((uint16_t)(b + 2), 1000);
+    screen_show(SCREEN_SYSTEM, -1);
+    tap_label("SIGNAL");
+    tap_label("Frequency\n1kHz");
+    lv_obj_t *bar = nullptr;
+    lv_obj_t *c = screen_container();
+    for (uint32_t i = 0; i < lv_obj_get_child_cnt(c); i++) {
+        lv_obj_t *o = lv_obj_get_child(c, (int32_t)i);
+        if (lv_obj_get_width(o) == 80 && lv_obj_get_height(o) == 320) bar = o;
+    }
+    ASSERT_NE(bar, nullptr);
+    lv_area_t a;
+    lv_obj_get_coords(bar, &a);
+    lv_obj_t *cap = lv_obj_get_child(bar, (int32_t)lv_obj_get_child_cnt(bar) - 1);
+    lv_area_t ca;
+    lv_obj_get_coords(cap, &ca);
+    frames().clear();
+    tk::press((lv_coord_t)(a.x1 + 2), (lv_coord_t)(ca.y1 + 20));  // beside the cap
+    tk::advance(40);
+    tk::move((lv_coord_t)(a.x1 + 2), (lv_coord_t)(a.y1 + 10));
+    tk::advance(40);
+    tk::release();
+    tk::advance(40);
+    EXPECT_TRUE(writes().empty());
+    tk::press((lv_coord_t)(a.x1 + 40), (lv_coord_t)(ca.y1 + 20));
+    tk::advance(40);
+    for (int y = ca.y1 + 20; y > a.y1; y -= 20) {
+        tk::move((lv_coord_t)(a.x1 + 40), (lv_coord_t)y);
+        tk::advance(20);
+    }
+    tk::move((lv_coord_t)(a.x1 + 40), (lv_coord_t)a.y1);
+    tk::advance(40);
+    tk::release();
+    tk::advance(40);
+    ASSERT_FALSE(writes().empty());
+    EXPECT_EQ(writes().back(), std::make_pair(b + 2, 20000));
+}
+
+// A model without a feature shows the page title and the not-available text.
+TEST_F(SetupMenu, NotAvailableTexts)
+{
+    static ModelDescriptor bare = korve_model;
+    bare.siggen_base = 0;
+    bare.mute_groups.base = 0;
+    bare.phantom_groups.base = 0;
+    bare.rec_route_base = 0;
+    model_desc = &bare;
+    const char *cases[][2] = {
+        {"SIGNAL", "SIGNAL: not available on this model"},
+        {"COPY", "COPY: not available on this model"},
+        {"MUTE GROUP", "MUTE GROUP: not available on this model"},
+        {"PHANTOM GROUP", "PHANTOM GROUP: not available on this model"},
+    };
+    screen_show(SCREEN_SYSTEM, -1);
+    for (auto &c : cases) {
+        tap_label(c[0]);
+        EXPECT_NE(label(c[1]), nullptr) << c[0];
+    }
+    tap_label("SYSTEM");
+    tap_label("RECORD");
+    EXPECT_NE(label("RECORD: not available on this model"), nullptr);
+    model_desc = &korve_model;
+}

@@ -2,9 +2,13 @@
 // DIGI pair's strip and the compact strips.
 #include "screens/mixing/strips.h"
 
+#include "screens/mixing/phantom.h"
+#include "screens/mixing/phones_row.h"
 #include "screens/mixing/strip_logic.h"
 #include "strips_fixture.h"
+#include "ui/bound_controls.h"
 #include "ui/level_meter.h"
+#include "ui/ui_text.h"
 #include "ui/value_law.h"
 
 namespace {
@@ -213,6 +217,84 @@ TEST(PanelSlots, ChannelStripsOnly)
     EXPECT_EQ(panel_fader_slot(9), 67);
     EXPECT_EQ(panel_fader_slot(strip_id(STRIP_FX, 0)), -1);
     EXPECT_EQ(panel_fader_slot(strip_id(STRIP_DCA, 1)), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Strips, PhantomPowerOnlyAfterConfirmation)
+{
+    uint16_t id = ch(4, model_desc->ch_phantom);
+    UiButton b = ui_make_button(scr, 0, 0, 60, 40, "48v", 3);
+    phantom_button_bind(b, id);
+    struct Row {
+        const char *what;
+        uint16_t before;
+        int answer;  // 0 CANCEL, 1 the dim layer, 2 TURN ON 48V, -1 no dialog expected
+        std::vector<Write> expect;
+    };
+    const Row rows[] = {
+        {"on: off at once", 1, -1, {{id, 0}}},
+        {"off: CANCEL keeps it off", 0, 0, {}},
+        {"off: the dim layer cancels", 0, 1, {}},
+        {"off: confirmed", 0, 2, {{id, 1}}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        param_set_local(id, r.before);
+        forget();
+        strips::click(b.obj);
+        lv_obj_t *layer = phantom_dialog_layer();
+        EXPECT_EQ(layer != nullptr, r.answer >= 0);
+        EXPECT_TRUE(r.answer < 0 || writes().empty());  // nothing before the answer
+        if (r.answer == 0) strips::click(strips::button(layer, "CANCEL"));
+        if (r.answer == 1) strips::click(layer);
+        if (r.answer == 2) strips::click(strips::button(layer, "TURN ON 48V"));
+        tk::advance(20);
+        EXPECT_EQ(phantom_dialog_layer(), nullptr);
+        EXPECT_EQ(writes(), r.expect);
+    }
+    // A screen switch closes an open question.
+    screen_show(SCREEN_FADER_BANK, 0);
+    param_set_local(ch(0, model_desc->ch_phantom), 0);
+    strips::click(strips::button(screen_container(), "48v"));
+    ASSERT_NE(phantom_dialog_layer(), nullptr);
+    screen_show(SCREEN_FADER_BANK, 1);
+    EXPECT_EQ(phantom_dialog_layer(), nullptr);
+    tk::advance(20);
+}
+
+TEST_F(Strips, HeadphoneRowKeepsFlagsAndCapsTheLevel)
+{
+    uint16_t id = phones_level_param_id();
+    param_set_local(id, 0x8000 | 600);
+    lv_obj_t *s = phones_level_row_build(scr, 10, 10, 300, 4);
+    EXPECT_NE(strips::find_label(scr, "-60.0dB"), nullptr);  // the level without its flag bit
+    forget();
+    lv_slider_set_value(s, 1000, LV_ANIM_OFF);
+    lv_event_send(s, LV_EVENT_VALUE_CHANGED, nullptr);
+    ASSERT_EQ(writes().size(), 1u);
+    EXPECT_EQ(writes()[0].second, 0x8000 | 1300);
+    param_set_local(id, 1200);
+    EXPECT_EQ(lv_slider_get_value(s), (int32_t)(fader_law_value_to_pos(1200) * 1000.0f + 0.5f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Strips, LevelTextsIgnoreTheFlagBits)
+{
+    uint16_t id = ch(0, model_desc->ch_level);
+    param_set_local(id, 0xC000 | 1100);
+    lv_obj_t *box = level_label_bind(scr, 0, 0, 80, id);
+    EXPECT_STREQ(lv_label_get_text(box), "-10.0dB");
+    lv_obj_t *cut = lv_label_create(scr);
+    label_value_cut_db(nullptr, 0x8000 | 1200, cut);
+    EXPECT_STREQ(lv_label_get_text(cut), "0.0");
+    param_set_local(id, 0x4000);  // flags only: minus infinity
+    EXPECT_STREQ(lv_label_get_text(box), UI_TEXT_MINUS_INF);
 }
 
 }  // namespace

@@ -13,12 +13,16 @@
 #include "platform/archive_blob.h"
 #include "screens/processing/geq_insert_page.h"
 #include "screens/processing/peq_page.h"
+#include "screens/processing/dyn_page.h"
+#include "screens/processing/dyn_meter.h"
+#include "screens/processing/eq_math.h"
 #include "screens/processing/rta.h"
 #include "screens/screens.h"
 #include "ui/screen_logic.h"
 #include "ui/screen_manager.h"
 #include "toolkit/lvgl.h"
 #include "tools/offscreen/offscreen.h"
+#include "ui/fader.h"
 #include "ui/ui_imgcache.h"
 #include "ui/ui_look.h"
 #include "ui/ui_widgets.h"
@@ -130,6 +134,49 @@ void scene_processing(void)
     snap("comp_channel1");
 }
 
+// The OUTPUT screen's pages of AUX 1, built straight into a container.
+void scene_bus(void)
+{
+    const uint16_t d = param_bus_base(0);
+    lv_obj_t *c = fresh();
+    FaderState *f = fader_create(c, 1359, 211, 74, 472, 6, (uint16_t)(d + 1), -1);
+    lv_obj_add_flag(f->body, LV_OBJ_FLAG_HIDDEN);
+    const uint16_t B = (uint16_t)(d + BUS_EQ_BANDS);
+    param_set_local((uint16_t)(B - 6), 1);
+    param_set_local((uint16_t)(B - 3), 0x8000 | 600);
+    param_set_local((uint16_t)(B - 1), 20001);
+    const uint16_t freqs[7] = {0x8000 | 630, 150, 400, 1000, 2500, 6300, 16000};
+    const uint16_t gains[7] = {500, 530, 470, 500, 560, 500, 450};
+    for (int i = 0; i < 7; i++) {
+        param_set_local((uint16_t)(B + 4 * i), 7);
+        param_set_local((uint16_t)(B + 4 * i + 1), freqs[i]);
+        param_set_local((uint16_t)(B + 4 * i + 2), gains[i]);
+        param_set_local((uint16_t)(B + 4 * i + 3), 100);
+    }
+    peq_bus_target_set(d, true);
+    peq_bus_meter_set(1990);
+    peq_panel_build(c, f, nullptr);
+    offscreen_advance(30);
+    snap("peq_bus_wide");
+    // The bus compressor with a limiter: every capability on the output side.
+    eq_target_clear();
+    c = fresh();
+    f = fader_create(c, 1359, 211, 74, 472, 6, (uint16_t)(d + 1), -1);
+    lv_obj_add_flag(f->body, LV_OBJ_FLAG_HIDDEN);
+    dynamics_meter_demo_caps();
+    param_set_local((uint16_t)(d + BUS_COMP_MODE), 1);
+    param_set_local((uint16_t)(d + BUS_COMP_RATIO), 300);
+    param_set_local((uint16_t)(d + BUS_COMP_ATTACK), 100);
+    param_set_local((uint16_t)(d + BUS_COMP_RELEASE), 2000);
+    param_set_local((uint16_t)(d + BUS_COMP_THRESHOLD), 0x8000 | 250);
+    param_set_local((uint16_t)(d + BUS_COMP_GAIN), 1230);
+    param_set_local((uint16_t)(d + BUS_DYN_FLAGS), 0x80 | (9 << 8));
+    dynamics_out_meter_set(1990);
+    dyn_page_build_bus(c, d, 0, f, nullptr);
+    offscreen_advance(30);
+    snap("comp_bus_limiter");
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -145,6 +192,7 @@ int main(int argc, char **argv)
     img_header_cache_init();
     scene_geq_insert();
     scene_processing();
+    scene_bus();
     lv_deinit();
     return 0;
 }
