@@ -197,6 +197,7 @@ void tap_look_cb(uint16_t, uint16_t value, void *ctx)
 
 void send_tap_write(BusSendRecord *r, bool pre)
 {
+    if (!r->id) return;  // a source without a send word (a model without FX sends)
     param_set(r->id, bus_send_with_pre(param_get(r->id), pre));
     if (r->index != st.selected_send && r->index >= 0 && r->index < st.send_count) bus_send_strip_select(r->index);
 }

@@ -305,6 +305,8 @@ void view_left_column_build(lv_obj_t *parent)
     }
     st.peq_curve = ui_make_box(parent, design_x(5), design_y(267), design_x(178), design_y(88));
     lv_obj_add_event_cb(st.peq_curve, eq_fx_curve_draw_cb, LV_EVENT_DRAW_MAIN, (void *)(intptr_t)st.fx);
+    // The listener redraws the graph table's FX entry; its DELETE forgets it.
+    processing_graph_object_set(GRAPH_OBJ_FX_CURVE, st.peq_curve);
     eq_subscribe_fx(st.fx, eq_fx_curve_invalidate_cb, st.peq_curve);
     if (eq_fx_index_valid(st.fx)) {
         lv_obj_add_flag(frame, LV_OBJ_FLAG_CLICKABLE);

@@ -370,7 +370,7 @@ void geq_insert_page_refresh(void)
     set_clickable(cb.recover, !stereo);
 }
 
-void geq_insert_page_build(lv_obj_t *parent, lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t)
+void geq_insert_page_build(lv_obj_t *parent, lv_coord_t x, lv_coord_t y, lv_coord_t w)
 {
     const ModelDescriptor *m = model_desc;
     for (auto &c : st.ins) c = InsertControls{};

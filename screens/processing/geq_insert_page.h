@@ -5,9 +5,8 @@
 
 #include "toolkit/lvgl.h"
 
-// Builds the page into parent at (x, y), w pixels wide (the setup menu's
-// page-builder form; the page takes the height it needs, h is not used).
-void geq_insert_page_build(lv_obj_t *parent, lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h);
+// Builds the page into parent at (x, y), w pixels wide.
+void geq_insert_page_build(lv_obj_t *parent, lv_coord_t x, lv_coord_t y, lv_coord_t w);
 // Texts, options and states from the parameters (when the page exists).
 void geq_insert_page_refresh(void);
 // True when row n starts a stereo pair (fixed partner or linked channels).

@@ -232,15 +232,21 @@ void ops_reset_cb(lv_event_t *)
 
 /* ---------------------------------------------------------------- view and box */
 
+// One re-show at a time: several insert words changing together (a commit
+// writes up to 19) rebuild the screen once.
+lv_timer_t *reshow_timer = nullptr;
+
 void reshow_timer_cb(lv_timer_t *)
 {
+    reshow_timer = nullptr;  // a one-shot timer deletes itself
     screen_show(screen_get_kind(), -1);
 }
 
 void reshow_later(void)
 {
-    lv_timer_t *t = lv_timer_create(reshow_timer_cb, 10, nullptr);
-    lv_timer_set_repeat_count(t, 1);
+    if (reshow_timer) return;
+    reshow_timer = lv_timer_create(reshow_timer_cb, 10, nullptr);
+    lv_timer_set_repeat_count(reshow_timer, 1);
 }
 
 void view_refresh_cb(uint16_t, uint16_t, void *)

@@ -26,6 +26,7 @@
 #include "ui/editor_law.h"
 #include "ui/encoder_focus.h"
 #include "ui/level_meter.h"
+#include "ui/meter_law.h"
 #include "ui/screen_logic.h"
 #include "ui/ui_design.h"
 #include "ui/ui_font.h"
@@ -774,7 +775,7 @@ void peq_meter_ids(int32_t *in, int32_t *out)
     }
     const int c = eq_target.channel;
     if (!m->meter_first_id) return;
-    const int stride = 13;  // meter group stride of this model's meter words
+    const int stride = meter_group_stride();
     if (m->model_variant == 0 && c >= 2 * stride) return;
     const int high = c & 1;
     *in = 0x10000 + 2 * (m->meter_first_id + stride + c / 2) + high;

@@ -25,6 +25,7 @@
 #include "platform/utf8.h"
 #include "screens/mixing/channel_names.h"
 #include "ui/ui_font.h"
+#include "ui/ui_lang.h"
 #include "ui/ui_look.h"
 #include "ui/ui_popup.h"
 #include "ui/ui_widgets.h"
@@ -352,10 +353,11 @@ void scene_status_popup_text(const char *text, ColorRgb colour)
     lv_obj_t *label = busy_overlay_label();
     if (!label)
         return;
-    lv_label_set_text(label, text);
+    const char *shown = lang_translate(text);
+    lv_label_set_text(label, shown);
     lv_obj_set_style_text_color(label, ui_color_raw(status_colour_theme(colour)), 0);
     lv_point_t size;
-    lv_txt_get_size(&size, text, font_for_size(4), 0, 0, 8191, LV_TEXT_FLAG_NONE);
+    lv_txt_get_size(&size, shown, font_for_size(4), 0, 0, 8191, LV_TEXT_FLAG_NONE);
     lv_obj_t *box = lv_obj_get_parent(label);
     lv_coord_t w = lv_coord_t(size.x + 20);
     lv_obj_set_width(box, w);

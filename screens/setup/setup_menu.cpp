@@ -20,6 +20,17 @@
 #include "ui/ui_look.h"
 #include "ui/ui_widgets.h"
 
+namespace {
+
+// The GEQ INSERT page takes no height.
+void geq_insert_page_entry(lv_obj_t *parent, lv_coord_t x, lv_coord_t y, lv_coord_t w, lv_coord_t h)
+{
+    (void)h;
+    geq_insert_page_build(parent, x, y, w);
+}
+
+}  // namespace
+
 const SetupMenuEntry setup_menu_table[SETUP_MENU_ROWS] = {
     {"SYSTEM", "", system_page_build},
     {"SCENE", "", scene_page_build},
@@ -27,7 +38,7 @@ const SetupMenuEntry setup_menu_table[SETUP_MENU_ROWS] = {
     {"MUTE GROUP", "MUTE GROUP", mute_group_page_build},
     {"PHANTOM GROUP", "PHANTOM GROUP", phantom_group_page_build},
     {"LAMP", "", lamp_page_build},
-    {"GEQ INSERT", "GEQ INSERT", geq_insert_page_build},
+    {"GEQ INSERT", "GEQ INSERT", geq_insert_page_entry},
     {"SIGNAL", "SIGNAL", signal_page_build},
     {"SOLO MODE", "SOLO MODE", solo_mode_page_build},
 };

@@ -26,7 +26,7 @@ void poll_cb(lv_timer_t *t)
         panel = ui_make_box(top, 0, 0, lv_disp_get_hor_res(nullptr), lv_disp_get_ver_res(nullptr));
         lv_obj_set_style_bg_color(panel, ui_c565(UI_RGB_SCREEN_BG), 0);
         lv_obj_set_style_bg_opa(panel, LV_OPA_COVER, 0);
-        geq_insert_page_build(panel, design_x(340), design_y(120), design_x(920), design_y(700));
+        geq_insert_page_build(panel, design_x(340), design_y(120), design_x(920));
         log_line("fixture: pagina pronta");
     }
 }

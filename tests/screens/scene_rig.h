@@ -102,12 +102,20 @@ public:
     {
         run_until([] { return false; }, ms);
     }
+    // Held for several passes as well as 40 ms, so that the input read
+    // sees it also when a pass is slow (a full redraw under the sanitizers).
     void click(lv_coord_t x, lv_coord_t y)
     {
         tk::press(x, y);
-        run_for(40);
+        hold(40);
         tk::release();
-        run_for(40);
+        hold(40);
+    }
+    void hold(uint32_t ms)
+    {
+        uint32_t until = d.now() + ms;
+        for (int passes = 0; passes < 4 || int32_t(d.now() - until) < 0; passes++)
+            pass();
     }
     // The page's controls (content rectangle 228, 60, 1364 x 932).
     void select(int slot) { click(600, lv_coord_t(208 + 63 * slot + 28)); }

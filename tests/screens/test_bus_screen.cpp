@@ -20,6 +20,7 @@ protected:
         inp::Fixture::SetUp();
         BusScreenState keep = {};
         bus_state = keep;
+        dynamics_meter_state_clear();  // no MODE unless a test gives capabilities
         param_set_local(CHAN_LINK, 0);
         param_set_local(BUS_LINK, 0);
         param_set_local(AUX1 + 3, 0xC005);
@@ -132,13 +133,13 @@ TEST_F(BusScreen, SendsPansDigiAndThePageFallback)
         uint16_t bus_link;
         int strips;
         uint16_t first_send;
-        bool pans;
+        size_t l_marks;  // "L": send pans, the PAN box, DIGI's L/R marks
     } cases[] = {
-        {0, 0, 0, 8, 64 + 13, false},
-        {0, 0, 1, 8, 64 + 13, true},
-        {0, 3, 1, 3, 64 + 62 * 24 + 13, true},     // DIGI and the two FX returns
-        {257, 3, 0x10, 3, 1636, false},            // DIGI on MAIN R: the pair's second row
-        {0, 5, 0, 8, 64 + 13, false},              // not a fader page: back to page 0
+        {0, 0, 0, 8, 64 + 13, 0},
+        {0, 0, 1, 8, 64 + 13, 8 + 1},              // a pan on every input strip
+        {0, 3, 1, 3, 64 + 62 * 24 + 13, 1 + 1 + 1},  // DIGI's pan and mark; no pan on FX returns
+        {257, 3, 0x10, 3, 1636, 1 + 1},            // DIGI on MAIN R: the pair's second row; no send pans
+        {0, 5, 0, 8, 64 + 13, 0},                  // not a fader page: back to page 0
     };
     for (const Case &c : cases) {
         param_set_local(BUS_LINK, c.bus_link);
@@ -146,7 +147,7 @@ TEST_F(BusScreen, SendsPansDigiAndThePageFallback)
         show(c.row);
         EXPECT_EQ(bus_state.send_count, c.strips) << c.row << "/" << c.page;
         EXPECT_EQ(bus_state.send_id[0], c.first_send) << c.row << "/" << c.page;
-        EXPECT_EQ(!inp::labels("L").empty() && c.pans, c.pans) << c.row << "/" << c.page;
+        EXPECT_EQ(inp::labels("L").size(), c.l_marks) << c.row << "/" << c.page;
     }
     // On the DIGI-FX page of linked AUX 1-2, the DIGI pan moves row 25's too.
     param_set_local(BUS_LINK, 1);
@@ -247,6 +248,13 @@ TEST_F(BusScreen, DetailStripEntriesOpenTheirSubViewFromTheFaderView)
     bus_close_cb(nullptr);
     EXPECT_EQ(bus_state.subview, BUS_SUB_NONE);
     EXPECT_EQ(screen_get_kind(), SCREEN_OUTPUT);
+    // PEQ from the FADER view: its section box (no MODE, no PAN: at y 204).
+    bus_state.fader_view = 1;
+    show(0);
+    ctl::tap(94, 263);
+    EXPECT_EQ(bus_state.subview, BUS_SUB_PEQ);
+    EXPECT_EQ(bus_state.fader_view, 0);
+    EXPECT_FALSE(inp::labels("PARAMETRIC EQUALIZER").empty());
 }
 
 }  // namespace

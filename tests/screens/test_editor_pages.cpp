@@ -230,7 +230,9 @@ TEST_F(Editors, GeqBoxOfARowThatGainsAnInsertRebuildsOnce)
     param_set_local(2991, 9);  // another row's insert changes: nothing to rebuild
     tk::advance(30);
     EXPECT_EQ(screen_container(), first);
-    param_set_local(2990, 4);  // row 3 gains insert A
+    param_set_local(2990, 4);  // row 3 gains insert A, then its bands change too
+    param_set_local(2992, 5);
+    param_set_local(2993, 5);
     tk::advance(5);
     EXPECT_EQ(screen_container(), first);
     tk::advance(10);
@@ -244,6 +246,23 @@ TEST_F(Editors, GeqBoxOfARowThatGainsAnInsertRebuildsOnce)
     EXPECT_FALSE(geq_insert_bypassed_of(3));
     geq_insert_toggle_of(3);
     EXPECT_EQ(writes(), (std::vector<W>{{2990, 0x104}}));
+}
+
+TEST_F(Editors, ResetInTheGeqViewFlattensOnlyTheInsertAndGateResetLeavesSidechainUnoffered)
+{
+    param_set_local(2991, 1);  // channel 1 on insert B
+    geq_view_request();
+    open(0);
+    ASSERT_TRUE(peq.geq_view_shown);
+    EXPECT_STREQ(lv_label_get_text(peq.geq_title), "GEQ B");
+    lv_event_send(peq.reset.obj, LV_EVENT_CLICKED, nullptr);
+    EXPECT_EQ(writes(), (std::vector<W>{{3000, 0}, {3001, 0}, {3002, 0}, {3003, 0}, {3004, 0}, {3005, 0}, {3006, 0},
+                                        {3008, 0}}));
+    // The gate's RESET writes no sidechain source while the console offers none.
+    param_set_local(8193, 0x7F);
+    open(1);
+    lv_event_send(dyn_page_view().reset_button, LV_EVENT_CLICKED, nullptr);
+    for (const W &w : writes()) EXPECT_LT(w.first, 8192) << w.first;
 }
 
 TEST_F(Editors, GeqViewSlidersOnACanvas800High)

@@ -129,6 +129,34 @@ TEST_F(FxScreen, TheTypeGridNarrowsBesideAnEq)
     model_desc = &korve_model;
 }
 
+// The PEQ box follows its return's EQ: a band change from the console
+// marks the curve box for redraw, and another return's change does not.
+TEST_F(FxScreen, ThePeqBoxRedrawsWhenItsEqChanges)
+{
+    fx_state.peq_view = 1;  // the PEQ view shows the box in its left column
+    header_arrow_flag = 1;
+    show(0);
+    lv_obj_t *curve = fx_state.peq_curve;
+    ASSERT_NE(curve, nullptr);
+    lv_disp_t *d = lv_disp_get_default();
+    auto covered = [&]() {
+        lv_area_t box = inp::area(curve), part;
+        for (int i = 0; i < d->inv_p; i++)
+            if (!d->inv_area_joined[i] && _lv_area_intersect(&part, &d->inv_areas[i], &box)) return true;
+        return false;
+    };
+    const struct {
+        uint16_t id;  // band 1 gain word of FX 1, then FX 2
+        bool redraw;
+    } cases[] = {{2919 + 2, true}, {2919 + 45 + 2, false}};
+    for (const auto &c : cases) {
+        tk::refresh();
+        ASSERT_FALSE(covered());
+        param_set_local(c.id, 560);
+        EXPECT_EQ(covered(), c.redraw) << c.id;
+    }
+}
+
 TEST_F(FxScreen, AnalyserSourceOnceAndTheViewFlagsAcrossArrivals)
 {
     show(0);

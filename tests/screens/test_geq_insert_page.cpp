@@ -62,7 +62,7 @@ protected:
     void build()
     {
         page_parent = ui_make_box(scr, 0, 0, 1600, 1000);
-        geq_insert_page_build(page_parent, 340, 120, 920, 700);
+        geq_insert_page_build(page_parent, 340, 120, 920);
     }
     // Chooses the option whose text is given on insert k and presses APPLY.
     void apply(int k, const std::string &option)

@@ -64,7 +64,7 @@ void scene_geq_insert(void)
     param_set_local((uint16_t)(base + 1), 8 | 0x100);
     set_channel_name(7, "OVERHEAD LEFT SIDE LONG NAME 32B");
     lv_obj_t *c = fresh();
-    geq_insert_page_build(c, 340, 120, 920, 700);
+    geq_insert_page_build(c, 340, 120, 920);
     snap("geq_insert_page");
     // Insert A asks to move to CH 5: the confirmation.
     lv_dropdown_set_selected(geq_insert_page_view().dropdown[0], 5);
@@ -78,7 +78,7 @@ void scene_geq_insert(void)
     param_set_local((uint16_t)(base + 1), 2 | 0x200);
     param_set_local(model_desc->link_mask_id, 0);
     c = fresh();
-    geq_insert_page_build(c, 340, 120, 920, 700);
+    geq_insert_page_build(c, 340, 120, 920);
     snap("geq_insert_link_off");
 }
 
