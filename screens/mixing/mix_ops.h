@@ -38,8 +38,8 @@ bool channel_link_is_set(int row);
 // main L's block to main R, rewrites the words that hold the main's
 // memberships, sets the L&R bit last).
 void main_link_copy(void);
-// Listener of the bus-link word (ctx = a UiButton record of the kit's
-// ParamBinding): ButtonLook 1 while L&R are linked.
+// Listener of the bus-link word for param_binding_attach (ctx = the
+// button's ParamBinding): ButtonLook 1 while L&R are linked.
 void main_link_look_cb(uint16_t id, uint16_t value, void *ctx);
 // 1 when the model has a link word and the L&R bit is set.
 int main_link_is_set(void);
