@@ -562,7 +562,10 @@ void bus_panel(lv_obj_t *parent, int32_t HR, int32_t T)
     lv_obj_set_style_bg_color(box, ui_c565(rgb565(0x1E2126)), 0);
     lv_obj_set_style_bg_opa(box, LV_OPA_COVER, 0);
     lv_obj_set_style_radius(box, 10, 0);
-    ui_make_label(box, 0, 6, page_px(180, HR), "SENDS ON FADERS", 3, 0xF5F7F9, UI_ALIGN_CENTER);
+    // On a narrow canvas the title takes a smaller font rather than a second
+    // line over the buttons.
+    FontSizeIndex tf = font_fit_size("SENDS ON FADERS", page_px(180, HR) - 8, 3);
+    ui_make_label(box, 0, 6, page_px(180, HR), "SENDS ON FADERS", tf, 0xF5F7F9, UI_ALIGN_CENTER);
     int n = m->aux_count + (m->fx_stride ? m->fx_count : 0);
     if (n > BUS_BUTTON_MAX) n = BUS_BUTTON_MAX;
     if (n <= 0) return;
@@ -836,7 +839,8 @@ void fader_page_screen_build(lv_obj_t *parent, int row)
     lv_obj_set_style_bg_color(ps, ui_c565(rgb565(0x1E2126)), 0);
     lv_obj_set_style_bg_opa(ps, LV_OPA_COVER, 0);
     lv_obj_set_style_radius(ps, 10, 0);
-    ui_make_label(parent, page_px(1416, HR), 62, page_px(180, HR), "PAGE SELECTION", 3, 0xF5F7F9, UI_ALIGN_CENTER);
+    ui_make_label(parent, page_px(1416, HR), 62, page_px(180, HR), "PAGE SELECTION",
+                  font_fit_size("PAGE SELECTION", page_px(180, HR) - 8, 3), 0xF5F7F9, UI_ALIGN_CENTER);
     char caption[32];
     if (page_mode == 0) snprintf(caption, sizeof caption, "CH1-CH%d", mono);
     else snprintf(caption, sizeof caption, "STEREO-FX-AUX%d", m->aux_count);
