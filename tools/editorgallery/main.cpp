@@ -125,6 +125,10 @@ void scene_processing(void)
     screen_show(SCREEN_PROCESSING, 0);
     offscreen_advance(50);
     snap("geq_view");
+    // The INPUT screen of a channel with an insert: its GEQ box.
+    screen_show(SCREEN_INPUT, 0);
+    offscreen_advance(50);
+    snap("input_geq_box");
     // Gate and compressor pages.
     screen_show(SCREEN_PROCESSING, 1 << 8);
     offscreen_advance(50);
