@@ -179,6 +179,14 @@ void scene_bus(void)
     dyn_page_build_bus(c, d, 0, f, nullptr);
     offscreen_advance(30);
     snap("comp_bus_limiter");
+    // FX return 1's PEQ page as the EFFECT screen builds it.
+    c = fresh();
+    f = fader_create(c, 1359, 211, 74, 472, 6, 0, -1);
+    lv_obj_add_flag(f->body, LV_OBJ_FLAG_HIDDEN);
+    peq_page_build_fx(c, 0, f, nullptr);
+    offscreen_advance(30);
+    snap("peq_fx1");
+    eq_target_clear();
 }
 
 }  // namespace
