@@ -154,6 +154,9 @@ void eq_graph_reset(void)
     eq_graph.obj = nullptr;
     eq_graph.selected_section = -1;
     eq_graph.prev_valid = false;
+    // A new page starts without the insert GEQ view: only a channel page that
+    // shows it sets the flag again, so another page's switched-off EQ is grey.
+    eq_graph.geq_view_shown = false;
 }
 
 void eq_graph_set_object(lv_obj_t *obj)

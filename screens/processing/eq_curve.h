@@ -34,7 +34,7 @@ struct EqGraphState {
 extern EqGraphState eq_graph;
 
 // A page build: no object, no selection, history invalid (the first update
-// invalidates the full height). Keeps geq_view_shown.
+// invalidates the full height), the insert GEQ view not shown.
 void eq_graph_reset(void);
 // The big graph object (at design EQ_GRAPH_X, EQ_GRAPH_Y), kept until its
 // DELETE.
