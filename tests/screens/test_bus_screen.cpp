@@ -4,6 +4,7 @@
 // strip's entries from the FADER view.
 #include "screens/mixing/bus_screen.h"
 #include "screens/processing/dyn_meter.h"
+#include "screens/processing/dyn_math.h"
 #include "screens/processing/eq_curve.h"
 #include "tests/screens/input_fixture.h"
 #include "ui/page_tabs.h"
@@ -269,8 +270,8 @@ TEST_F(BusScreen, DetailStripEqGraphFollowsItsBusBesideTheDynamicsPage)
     lv_obj_t *graph = processing_graph_objects[GRAPH_OBJ_STRIP_EQ];
     ASSERT_NE(graph, nullptr);
     lv_disp_t *d = lv_disp_get_default();
-    auto covered = [&]() {
-        lv_area_t box = inp::area(graph), part;
+    auto covered = [&](lv_obj_t *o) {
+        lv_area_t box = inp::area(o), part;
         for (int i = 0; i < d->inv_p; i++)
             if (!d->inv_area_joined[i] && _lv_area_intersect(&part, &d->inv_areas[i], &box)) return true;
         return false;
@@ -281,10 +282,16 @@ TEST_F(BusScreen, DetailStripEqGraphFollowsItsBusBesideTheDynamicsPage)
     } cases[] = {{AUX1 + 21 + 2, true}, {AUX1 + 109 + 21 + 2, false}};
     for (const auto &c : cases) {
         tk::refresh();
-        ASSERT_FALSE(covered());
+        ASSERT_FALSE(covered(graph));
         param_set_local(c.id, 560);
-        EXPECT_EQ(covered(), c.redraw) << c.id;
+        EXPECT_EQ(covered(graph), c.redraw) << c.id;
     }
+    // The strip's compressor preview follows the page's threshold knob.
+    lv_obj_t *preview = (lv_obj_t *)dyn_state.bus_preview;
+    ASSERT_NE(preview, nullptr);
+    tk::refresh();
+    param_set_local(AUX1 + 10, 0x8000 | 250);
+    EXPECT_TRUE(covered(preview));
 }
 
 }  // namespace

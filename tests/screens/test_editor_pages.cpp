@@ -11,6 +11,7 @@
 #include "screens/processing/dyn_logic.h"
 #include "screens/processing/dyn_meter.h"
 #include "screens/processing/dyn_page.h"
+#include "screens/processing/eq_curve.h"
 #include "screens/processing/eq_math.h"
 #include "screens/processing/geq_panel.h"
 #include "screens/processing/peq_logic.h"
@@ -295,6 +296,32 @@ TEST_F(Editors, AReturnsSwitchedOffEqIsGreyAfterAChannelsGeqView)
     // The flat curve on the 0 dB line (y 235) at 5 kHz, clear of the handles.
     int x = eq_graph_x_of_freq(&eq_main_geometry, 5000.0f);
     EXPECT_EQ(tk::px(x, 234), rgb565(palette_remap(0x7A8088)));
+}
+
+// The detail strip's gate and compressor previews follow a knob of the
+// dynamics page open beside them.
+TEST_F(Editors, DetailStripPreviewsFollowTheDynamicsPage)
+{
+    lv_disp_t *d = lv_disp_get_default();
+    auto covered = [&](lv_obj_t *o) {
+        lv_area_t box = inp::area(o), part;
+        for (int i = 0; i < d->inv_p; i++)
+            if (!d->inv_area_joined[i] && _lv_area_intersect(&part, &d->inv_areas[i], &box)) return true;
+        return false;
+    };
+    const struct {
+        int page;
+        uint16_t id, value;  // channel 1's gate threshold, compressor threshold
+    } cases[] = {{1, 64 + 3, 30}, {2, 64 + 42 - 9, 0x8000 | 250}};
+    for (const auto &c : cases) {
+        open(c.page);
+        lv_obj_t *preview = processing_graph_objects[c.page - 1];
+        ASSERT_NE(preview, nullptr) << c.page;
+        tk::refresh();
+        ASSERT_FALSE(covered(preview));
+        param_set_local(c.id, c.value);
+        EXPECT_TRUE(covered(preview)) << c.page;
+    }
 }
 
 TEST_F(Editors, GeqViewSlidersOnACanvas800High)
