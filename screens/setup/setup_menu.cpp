@@ -61,8 +61,8 @@ void menu_items_refresh(void)
     const char *titles[SETUP_MENU_ROWS];
     for (int r = 0; r < SETUP_MENU_ROWS; r++) titles[r] = setup_menu_table[r].title;
     const ModelDescriptor *m = model_desc;
-    menu.count = setup_menu_items(m->setup_items, titles, SETUP_MENU_ROWS, SETUP_ROW_LAMP, m->lamp_switch_id != 0,
-                                  menu.rows, SETUP_MENU_ROWS);
+    menu.count = setup_menu_items(setup_menu_list(m->setup_items), titles, SETUP_MENU_ROWS, SETUP_ROW_LAMP,
+                                  m->lamp_switch_id != 0, menu.rows, SETUP_MENU_ROWS);
     menu.selected = setup_menu_index_clamp(menu.selected, menu.count);
 }
 

@@ -3,6 +3,12 @@
 
 #include <string.h>
 
+const char *setup_menu_list(const char *model_list)
+{
+    if (model_list && model_list[0]) return model_list;
+    return "SYSTEM\nSCENE\nCOPY\nMUTE GROUP\nPHANTOM GROUP\nSIGNAL\nGEQ INSERT\nSOLO MODE";
+}
+
 int setup_menu_items(const char *list, const char *const *titles, int count, int lamp_row, bool has_lamp,
                      int *rows, int max)
 {

@@ -9,5 +9,9 @@
 int setup_menu_items(const char *list, const char *const *titles, int count, int lamp_row, bool has_lamp,
                      int *rows, int max);
 
+// The list the menu walks: the model's, or the usual one when the model
+// gives none (null or empty).
+const char *setup_menu_list(const char *model_list);
+
 // The selected index after a rebuild: 0 when it is not below the count.
 static inline int setup_menu_index_clamp(int index, int count) { return index >= 0 && index < count ? index : 0; }

@@ -86,6 +86,23 @@ TEST_F(SetupMenu, SoloMode)
     EXPECT_EQ(lv_obj_get_style_border_width(last, LV_PART_MAIN), 2);
 }
 
+// A model that gives no item list gets the usual one.
+TEST_F(SetupMenu, ModelWithoutAListGetsTheUsualItems)
+{
+    static ModelDescriptor bare = korve_model;
+    for (const char *list : {(const char *)nullptr, ""}) {
+        bare.setup_items = list;
+        model_desc = &bare;
+        setup_menu_reset_for_tests();
+        screen_show(SCREEN_SYSTEM, -1);
+        for (const char *item : {"SYSTEM", "SCENE", "COPY", "MUTE GROUP", "PHANTOM GROUP", "SIGNAL", "GEQ INSERT",
+                                 "SOLO MODE"})
+            EXPECT_NE(label(item), nullptr) << item << " with list " << (list ? "\"\"" : "(null)");
+        EXPECT_EQ(label("LAMP"), nullptr);
+    }
+    model_desc = &korve_model;
+}
+
 // A model with a lamp: the LAMP item appears and its switch and slider
 // write the lamp words.
 TEST_F(SetupMenu, LampOnAModelWithOne)
