@@ -148,7 +148,8 @@ hist=$(grep -E '^(2990|2991)=' "$out/sim.history" | tr '\n' ' ')
 # Kind-3 frames to 2990 (0x0BAE): the flattening one, then the move.
 t_first=$(grep -E ' rx k=3 .* 80[0-9a-f]{2}030bae0000' "$out/sim.log" | head -n 1 | cut -d' ' -f1)
 t_move=$(grep -E ' rx k=3 .* 80[0-9a-f]{2}030bae0001' "$out/sim.log" | head -n 1 | cut -d' ' -f1)
-awk -v a="${t_first:-0}" -v b="${t_move:-0}" 'BEGIN { exit !(a > 0 && b - a >= 0.150) }' ||
+# The log counts whole milliseconds: compare them as such.
+awk -v a="${t_first:-0}" -v b="${t_move:-0}" 'BEGIN { exit !(a > 0 && int((b - a) * 1000 + 0.5) >= 150) }' ||
   { echo "FAIL: move at ${t_move:-none} s after flattening at ${t_first:-none} s"; fail=1; }
 keep "$out"
 
