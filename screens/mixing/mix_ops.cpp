@@ -6,13 +6,11 @@
 #include "model/hooks.h"
 #include "model/model.h"
 #include "model/param.h"
+#include "screens/mixing/channel_names.h"
 #include "screens/mixing/strip_logic.h"
 #include "ui/bound_controls.h"
 #include "ui/screen_logic.h"
 #include "ui/screen_manager.h"
-
-// The INPUT screen's own rebuild, registered by that screen (channel_names).
-void screen_refresh_after_rename(void);
 
 namespace {
 
@@ -72,6 +70,8 @@ void copy_memberships(int src, int dst)
     }
 }
 
+// The INPUT screen again on its row with its view kept: its registered
+// refresh (the same as after a rename).
 void input_rebuild(void)
 {
     if (hooks.input_editor_page() >= 0) return;

@@ -243,10 +243,10 @@ StripFrame strip_frame(int32_t x, int32_t y, int32_t w, int32_t h, int32_t s, bo
     return f;
 }
 
-void strip_fader(lv_obj_t *parent, const StripFrame &f, int32_t x, int32_t track_x, uint16_t id, StripId sid)
+// The strip's fader from the meter column's track start to the controls.
+void strip_fader(lv_obj_t *parent, const StripFrame &f, int32_t track_x, uint16_t id, StripId sid)
 {
     int32_t fw = f.cx - 4 - track_x;
-    (void)x;
     if (fw < 24) fw = 24;
     FaderState *fs = fader_create(parent, track_x, f.y0, fw, f.H, 0, id, panel_fader_slot(sid));
     // The meter column beside it carries the strip's dB scale; a second
@@ -485,8 +485,6 @@ void input_strip_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_
     strip_panel_create(parent, x, y, w, h, selected, input_strip_click_cb, row);
 
     if (p >= 0) {
-        static const uint8_t *const none = nullptr;
-        (void)none;
         param_mirror_add((uint16_t)(B + m->ch_mute), (uint16_t)(P + m->ch_mute));
         param_mirror_add((uint16_t)(B + m->ch_pan), (uint16_t)(P + m->ch_pan));
         param_mirror_add((uint16_t)(B + m->ch_level), (uint16_t)(P + m->ch_level));
@@ -502,7 +500,7 @@ void input_strip_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_
     int32_t s = strip_meter_width(w, &wide);
     StripFrame f = strip_frame(x, y, w, h, s, wide);
     int32_t track = strip_meter_scale(parent, x + 7, f.y0, s, f.H, row, p >= 0 ? p : -1, wide);
-    strip_fader(parent, f, x, track, (uint16_t)(B + m->ch_level), strip_id(STRIP_CHANNEL, row));
+    strip_fader(parent, f, track, (uint16_t)(B + m->ch_level), strip_id(STRIP_CHANNEL, row));
 
     char name[40], def[24];
     channel_default_name(def, row);
@@ -568,7 +566,7 @@ void aux_strip_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t 
     StripFrame f = strip_frame(x, y, w, h, s, wide);
     int32_t src = 2000 + m->meter_label_count - 2 - m->aux_count + bus;
     int32_t track = strip_meter_scale(parent, x + 7, f.y0, s, f.H, src, -1, wide);
-    strip_fader(parent, f, x, track, (uint16_t)(B + m->bus_level), strip_id(STRIP_AUX, bus));
+    strip_fader(parent, f, track, (uint16_t)(B + m->bus_level), strip_id(STRIP_AUX, bus));
 
     char name[40], def[16];
     snprintf(def, sizeof def, "AUX%d", bus + 1);
@@ -628,7 +626,7 @@ void fx_strip_build(lv_obj_t *parent, int32_t x, int32_t y, int32_t w, int32_t h
     if (i >= 0 && i < m->meter_label_count && m->meter_labels[i].word != 0 && m->meter_labels[i].byte_sel == 0)
         src2 = meter_source_param_byte(m->meter_labels[i].word, true);
     int32_t track = strip_meter_scale(parent, x + 7, f.y0, s, f.H, 2000 + i, src2, wide);
-    strip_fader(parent, f, x, track, (uint16_t)(B + m->fx_level), strip_id(STRIP_FX, fx));
+    strip_fader(parent, f, track, (uint16_t)(B + m->fx_level), strip_id(STRIP_FX, fx));
 
     char name[40], def[16];
     snprintf(def, sizeof def, "FX%d", fx + 1);

@@ -12,9 +12,20 @@ DynEditState dyn_state;
 
 void dyn_state_reset(int row)
 {
+    // The previews of the screen being built stay known: a dynamics page
+    // built beside them resets the state too, and they must still follow its
+    // knobs. Each is forgotten by its own DELETE.
+    void *previews[2] = {dyn_state.previews[0], dyn_state.previews[1]};
+    void *bus_preview = dyn_state.bus_preview;
+    void *attached[2] = {dyn_state.attached[0], dyn_state.attached[1]};
     memset(&dyn_state, 0, sizeof dyn_state);
     dyn_state.row = row;
     dyn_state.last_tx = -1;
+    dyn_state.previews[0] = previews[0];
+    dyn_state.previews[1] = previews[1];
+    dyn_state.bus_preview = bus_preview;
+    dyn_state.attached[0] = attached[0];
+    dyn_state.attached[1] = attached[1];
 }
 
 void dyn_state_set_bus(uint16_t bus_base) { dyn_state.bus_base = bus_base; }

@@ -29,8 +29,9 @@ struct DynEditState {
 
 extern DynEditState dyn_state;
 
-// Forgets the page (no bus, no knob table, no graph, handles or previews)
-// and sets the edited row.
+// Forgets the page (no bus, no knob table, no graph or handles) and sets the
+// edited row. Preview objects stay known until their DELETE, so a page built
+// beside them still redraws them.
 void dyn_state_reset(int row);
 // The edited bus block (0 = the row's channel).
 void dyn_state_set_bus(uint16_t bus_base);

@@ -154,6 +154,9 @@ void eq_graph_reset(void)
     eq_graph.obj = nullptr;
     eq_graph.selected_section = -1;
     eq_graph.prev_valid = false;
+    // A new page starts without the insert GEQ view: only a channel page that
+    // shows it sets the flag again, so another page's switched-off EQ is grey.
+    eq_graph.geq_view_shown = false;
 }
 
 void eq_graph_set_object(lv_obj_t *obj)
@@ -378,6 +381,11 @@ void thumb_delete_cb(lv_event_t *e)
     lv_mem_free(s);
 }
 
+void strip_graph_invalidate_cb(uint16_t, uint16_t, void *)
+{
+    if (processing_graph_objects[GRAPH_OBJ_STRIP_EQ]) lv_obj_invalidate(processing_graph_objects[GRAPH_OBJ_STRIP_EQ]);
+}
+
 }  // namespace
 
 lv_obj_t *eq_strip_graph_build(lv_obj_t *parent, int32_t a)
@@ -392,6 +400,9 @@ lv_obj_t *eq_strip_graph_build(lv_obj_t *parent, int32_t a)
     lv_obj_set_style_border_width(o, 0, 0);
     lv_obj_add_event_cb(o, eq_strip_graph_draw_cb, LV_EVENT_DRAW_MAIN, nullptr);
     processing_graph_object_set(GRAPH_OBJ_STRIP_EQ, o);
+    // Beside the dynamics or GEQ page no PEQ page listens: the graph follows
+    // its bus itself, through the table entry its DELETE clears.
+    if (eq_target.bus_block) eq_subscribe_bus_block(eq_target.bus_block, strip_graph_invalidate_cb, nullptr);
     return o;
 }
 

@@ -34,7 +34,7 @@ struct EqGraphState {
 extern EqGraphState eq_graph;
 
 // A page build: no object, no selection, history invalid (the first update
-// invalidates the full height). Keeps geq_view_shown.
+// invalidates the full height), the insert GEQ view not shown.
 void eq_graph_reset(void);
 // The big graph object (at design EQ_GRAPH_X, EQ_GRAPH_Y), kept until its
 // DELETE.
@@ -61,8 +61,9 @@ void eq_graph_update(void);
 void eq_graph_draw_cb(lv_event_t *e);
 
 // The strip graph of a detail strip (y offset a): grid objects and the curve
-// object (5, a + 227) 178 x 94, stored as graph object 4. Returns the curve
-// object. The input strip may put eq_strip_graph_draw_cb on its own object.
+// object (5, a + 227) 178 x 94, stored as graph object 4, redrawn on every
+// word of the target bus's EQ (screen-scoped). Returns the curve object. The
+// input strip may put eq_strip_graph_draw_cb on its own object.
 lv_obj_t *eq_strip_graph_build(lv_obj_t *parent, int32_t a);
 void eq_strip_graph_draw_cb(lv_event_t *e);
 

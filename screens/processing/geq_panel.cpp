@@ -328,9 +328,13 @@ void box_thumb_draw_cb(lv_event_t *e)
     thumb_bars_draw(e, box_band_value, lv_event_get_user_data(e));
 }
 
-int bus_band_value(int band, void *)
+// The thumbnail's user data names the bus block (the OUTPUT screen passes
+// it); without one the current bus is drawn.
+int bus_band_value(int band, void *ctx)
 {
-    return bus_get(band);
+    const uint16_t block = (uint16_t)(uintptr_t)ctx;
+    if (!block) return bus_get(band);
+    return (int)param_get((uint16_t)(block + BUS_GEQ_BANDS + 4 * band + 2)) - 500;
 }
 
 }  // namespace
@@ -644,5 +648,5 @@ bool geq_insert_box_create(lv_obj_t *parent, int row, int32_t x, int32_t w)
 
 void geq_bus_thumb_draw_cb(lv_event_t *e)
 {
-    thumb_bars_draw(e, bus_band_value, nullptr);
+    thumb_bars_draw(e, bus_band_value, lv_event_get_user_data(e));
 }

@@ -49,6 +49,8 @@ void geq_insert_view_refresh(void);
 
 // The INPUT screen's box (design x and width); false when the row has no insert.
 bool geq_insert_box_create(lv_obj_t *parent, int row, int32_t x, int32_t w);
+// DRAW_MAIN of a bus GEQ thumbnail; user data: the bus block base (0: the
+// OUTPUT screen's current bus).
 void geq_bus_thumb_draw_cb(lv_event_t *e);
 
 // For tests: the band sliders of the last panel (null when deleted).

@@ -221,7 +221,8 @@ void media_scan_next_folder(void);
 void media_scan_finished(int code);
 int media_file_list_add(const uint8_t id[4], const char *name, int parent);
 void media_usb_removed(void);
-// The scan's part of the media timer: retries, the empty-folder move, the parse.
+// The scan's part of the media timer: the parse, then the retries and the
+// empty-folder move.
 void media_scan_step(void);
 // Another client took the player: the scan stops without an end code.
 void media_scan_stop_claimed(void);

@@ -271,6 +271,10 @@ void media_usb_removed(void)
 
 void media_scan_step(void)
 {
+    // The stream first: when a busy window closes, the answer to the last
+    // request is usually waiting already, and asking again would have the
+    // console send that entry a second time.
+    media_listing_parse();
     uint32_t now = media_clock();
     if (media_scan_running()) {
         if (usb.tries > USB_RETRY_MAX - 1) {
@@ -283,7 +287,6 @@ void media_scan_step(void)
         if (media_scan_running() && usb.listing_state == 2 && now - usb.empty_ms > USB_EMPTY_MOVE_MS)
             media_scan_next_folder();
     }
-    media_listing_parse();
 }
 
 void media_scan_stop_claimed(void)

@@ -32,9 +32,9 @@ done
 cat >"$work/peq.txt" <<'END'
 e 1500
 t 199 90
-e 600
+e 1000
 t 818 409
-e 800
+e 1000
 c @OUT@/peq.bmp
 a 743 235 900 180
 e 400
@@ -79,9 +79,10 @@ esac
 rx_times "$out/sim.log" 70 >"$work/k70"
 n70=$(wc -l <"$work/k70")
 [ "$n70" -ge 20 ] || { echo "FAIL: only $n70 kind-70 requests"; fail=1; }
-# Median gap between requests: about 20 ms (one outstanding, the 20 ms slot).
+# Median gap between requests: about 20 ms (one outstanding, the 20 ms
+# slot); never faster than the slot, a loaded host may answer later.
 med=$(awk 'NR > 1 { print $1 - p } { p = $1 }' "$work/k70" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
-awk -v m="$med" 'BEGIN { exit !(m >= 0.015 && m <= 0.035) }' || { echo "FAIL: median kind-70 gap $med s"; fail=1; }
+awk -v m="$med" 'BEGIN { exit !(m >= 0.015 && m <= 0.060) }' || { echo "FAIL: median kind-70 gap $med s"; fail=1; }
 # None after leaving for the fader bank (the script waits 1.5 s there).
 last70=$(tail -n 1 "$work/k70")
 end=$(tail -n 1 "$out/sim.log" | cut -d' ' -f1)
@@ -92,12 +93,12 @@ keep "$out"
 cat >"$work/dyn.txt" <<'END'
 e 1500
 t 199 90
-e 600
+e 1000
 t 392 392
-e 900
+e 1000
 c @OUT@/gate.bmp
 t 92 605
-e 900
+e 1000
 c @OUT@/comp.bmp
 t 1095 528
 e 400

@@ -3,7 +3,8 @@
 # console is asked for its three meter words), drag the edit fader, MUTE,
 # SOLO, 48V (CANCEL writes nothing, TURN ON 48V writes 1, the next tap 0 at
 # once), PHASE, PRE on AUX1 (the level stays), a send fader, a rename
-# through the name tile (typed after the stored name), LINK CH1&2; the console moves the level and links
+# through the name tile (typed after the stored name), LINK CH1&2; the console moves the level (the
+# edit fader's cap follows) and links
 # AUX 3/4 (the page is rebuilt with a pan slider between them, which is
 # then dragged); COPY CH1, open CH9 from the selector and PASTE.
 # Usage (under an X server): input_screen.sh RUN_KORVE KORVE SIM KEYGEN SIM_CTL BMP2PNG [OUT]
@@ -51,6 +52,7 @@ n
 e 600
 t 1518 411
 e 800
+c @OUT@/linked.bmp
 e 6000
 c @OUT@/console_moved.bmp
 a 383 788 300 788
@@ -95,6 +97,12 @@ else
 fi
 grep -Eq '^3101=' "$h" || { echo "FAIL: no pan slider on 3101 after the console linked AUX 3/4"; fail=1; }
 check 572=1100 "PASTE on CH9 copies CH1's level as the console set it"
+# The console's level (-10 dB) moved the edit fader's cap to where it was not.
+# (The cap is light grey around its dark middle line; the track below it is blue.)
+light() { "$bmp2png" --pixel "$1" 1396 418 1396 424 1396 440 1396 446 | awk 'substr($3, 1, 2) >= "C0" { n++ } END { exit !(n >= 2) }'; }
+if light "$out/linked.bmp" || ! light "$out/console_moved.bmp"; then
+    echo "FAIL: the edit fader did not follow the console's level"; fail=1
+fi
 grep -q "name 0 -> ok Sim 01Kick$" "$out/sim.replies" || { echo "FAIL: rename did not reach the console"; fail=1; }
 [ $fail -eq 0 ] && echo "ok ($(wc -l <"$h") writes)" || { tail -n 20 "$out/log.txt"; cat "$out/sim.replies"; }
 exit $fail

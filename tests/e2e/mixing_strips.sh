@@ -3,7 +3,8 @@
 # checked in the console's write history: a fader drag, M and S, DIGI's
 # stereo solo with its flag bits, 48 V cancelled, a rename with a colour (the colour word
 # before the name), LINK L&R on and off, a SENDS ON FADERS bus; then the
-# console moves CH1's level and renames it, and the strip follows.
+# console moves CH1's level and renames it, and the strip follows (cap and
+# name probed in the captures).
 # Usage (under an X server): mixing_strips.sh RUN_KORVE KORVE SIM KEYGEN SIM_CTL BMP2PNG
 set -u
 run="$1"; korve="$2"; sim="$3"; keygen="$4"; simctl="$5"; bmp2png="$6"
@@ -56,5 +57,12 @@ before=$("$bmp2png" --pixel "$out/link_lr.bmp" 70 140 | cut -d' ' -f3)
 after=$("$bmp2png" --pixel "$out/after.bmp" 70 140 | cut -d' ' -f3)
 bright() { [ $((16#${1:0:2})) -gt 176 ] && [ $((16#${1:2:2})) -gt 176 ]; }
 ! bright "$before" && bright "$after" || bad "cap pixel before $before after $after"
+# The console's new name for slot 0 replaced "CH1" on the strip: a row of
+# pixels through the name is the same in two earlier captures and differs
+# after the rename.
+pts=""; for x in $(seq 160 2 240); do pts="$pts $x 90"; done
+n1=$("$bmp2png" --pixel "$out/ch1_8.bmp" $pts | md5sum); n2=$("$bmp2png" --pixel "$out/link_lr.bmp" $pts | md5sum)
+n3=$("$bmp2png" --pixel "$out/after.bmp" $pts | md5sum)
+[ "$n1" = "$n2" ] && [ "$n2" != "$n3" ] || bad "CH1's name row did not change with the console's rename"
 [ $fail -eq 0 ] && echo "ok ($(wc -l <"$h") writes)" || tail -n 20 "$h"
 exit $fail

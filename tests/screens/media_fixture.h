@@ -88,6 +88,9 @@ struct DriveEntry {
 struct Drive {
     std::map<uint32_t, std::vector<DriveEntry>> folders;  // id -> entries; absent or empty = no entries
     bool silent = false;
+    // Every entry carries a handle of its own, so a repeated continuation is
+    // answered with the same entry again (the listing does not move on).
+    bool handle_per_entry = false;
     std::vector<uint32_t> folder_requests;  // ids in request order
     Bytes pending;                          // stream bytes not yet delivered
     std::map<uint16_t, std::pair<uint32_t, size_t>> cursor;  // handle -> folder, next entry
@@ -102,6 +105,7 @@ struct Drive {
         }
         if (index >= it->second.size()) return;
         const DriveEntry &e = it->second[index];
+        if (handle_per_entry) handle = next_handle++;
         cursor[handle] = {folder, index + 1};
         uint8_t flags = uint8_t((e.file ? 1 : 0) | (index + 1 == it->second.size() ? 0x40 : 0) | (e.utf16 ? 0x80 : 0));
         pending = cat(pending, frame(1, handle, flags, e.id, e.name));

@@ -4,6 +4,8 @@
 // strip's entries from the FADER view.
 #include "screens/mixing/bus_screen.h"
 #include "screens/processing/dyn_meter.h"
+#include "screens/processing/dyn_math.h"
+#include "screens/processing/eq_curve.h"
 #include "tests/screens/input_fixture.h"
 #include "ui/page_tabs.h"
 
@@ -255,6 +257,41 @@ TEST_F(BusScreen, DetailStripEntriesOpenTheirSubViewFromTheFaderView)
     EXPECT_EQ(bus_state.subview, BUS_SUB_PEQ);
     EXPECT_EQ(bus_state.fader_view, 0);
     EXPECT_FALSE(inp::labels("PARAMETRIC EQUALIZER").empty());
+}
+
+// The detail strip's EQ graph follows the bus EQ beside the dynamics page
+// too (no PEQ page listens there): AUX 1's change redraws it, AUX 2's not.
+TEST_F(BusScreen, DetailStripEqGraphFollowsItsBusBesideTheDynamicsPage)
+{
+    show(0);
+    bus_state.subview = BUS_SUB_DYN;
+    bus_screen_reopen();
+    tk::advance(20);
+    lv_obj_t *graph = processing_graph_objects[GRAPH_OBJ_STRIP_EQ];
+    ASSERT_NE(graph, nullptr);
+    lv_disp_t *d = lv_disp_get_default();
+    auto covered = [&](lv_obj_t *o) {
+        lv_area_t box = inp::area(o), part;
+        for (int i = 0; i < d->inv_p; i++)
+            if (!d->inv_area_joined[i] && _lv_area_intersect(&part, &d->inv_areas[i], &box)) return true;
+        return false;
+    };
+    const struct {
+        uint16_t id;  // band 1 gain of AUX 1, then of AUX 2
+        bool redraw;
+    } cases[] = {{AUX1 + 21 + 2, true}, {AUX1 + 109 + 21 + 2, false}};
+    for (const auto &c : cases) {
+        tk::refresh();
+        ASSERT_FALSE(covered(graph));
+        param_set_local(c.id, 560);
+        EXPECT_EQ(covered(graph), c.redraw) << c.id;
+    }
+    // The strip's compressor preview follows the page's threshold knob.
+    lv_obj_t *preview = (lv_obj_t *)dyn_state.bus_preview;
+    ASSERT_NE(preview, nullptr);
+    tk::refresh();
+    param_set_local(AUX1 + 10, 0x8000 | 250);
+    EXPECT_TRUE(covered(preview));
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
+#include "screens/mixing/fx_screen.h"
 #include "screens/processing/dyn_logic.h"
 #include "screens/processing/dyn_meter.h"
 #include "screens/processing/dyn_page.h"
+#include "screens/processing/eq_curve.h"
 #include "screens/processing/eq_math.h"
 #include "screens/processing/geq_panel.h"
 #include "screens/processing/peq_logic.h"
@@ -17,6 +19,8 @@
 #include "screens/processing/rta.h"
 #include "tests/screens/input_fixture.h"
 #include "ui/control_registry.h"
+#include "ui/page_tabs.h"
+#include "ui/ui_palette.h"
 #include "ui/screen_logic.h"
 
 namespace {
@@ -263,6 +267,61 @@ TEST_F(Editors, ResetInTheGeqViewFlattensOnlyTheInsertAndGateResetLeavesSidechai
     open(1);
     lv_event_send(dyn_page_view().reset_button, LV_EVENT_CLICKED, nullptr);
     for (const W &w : writes()) EXPECT_LT(w.first, 8192) << w.first;
+}
+
+// The GEQ view of a channel keeps the big graph's curve blue; the next PEQ
+// page, an FX return's with its EQ off, draws it grey again.
+TEST_F(Editors, AReturnsSwitchedOffEqIsGreyAfterAChannelsGeqView)
+{
+    param_set_local(2991, 1);  // channel 1 on insert B
+    geq_view_request();
+    open(0);
+    ASSERT_TRUE(peq.geq_view_shown);
+    // FX 1: EQ off, filters off, five flat bells at 100 .. 1600 Hz.
+    const uint16_t fb = 2919;
+    param_set_local(fb - 6, 0);
+    param_set_local(fb - 3, 0x80C4);
+    param_set_local(fb - 1, 20001);
+    for (int i = 0; i < 5; i++) {
+        param_set_local((uint16_t)(fb + 4 * i), 7);
+        param_set_local((uint16_t)(fb + 4 * i + 1), (uint16_t)(100 << i));
+        param_set_local((uint16_t)(fb + 4 * i + 2), 500);
+        param_set_local((uint16_t)(fb + 4 * i + 3), 100);
+    }
+    fx_state = EffectScreenState{};
+    fx_state.peq_view = 1;
+    header_arrow_flag = 1;
+    screen_show(SCREEN_EFFECT, 0);
+    tk::advance(20);
+    // The flat curve on the 0 dB line (y 235) at 5 kHz, clear of the handles.
+    int x = eq_graph_x_of_freq(&eq_main_geometry, 5000.0f);
+    EXPECT_EQ(tk::px(x, 234), rgb565(palette_remap(0x7A8088)));
+}
+
+// The detail strip's gate and compressor previews follow a knob of the
+// dynamics page open beside them.
+TEST_F(Editors, DetailStripPreviewsFollowTheDynamicsPage)
+{
+    lv_disp_t *d = lv_disp_get_default();
+    auto covered = [&](lv_obj_t *o) {
+        lv_area_t box = inp::area(o), part;
+        for (int i = 0; i < d->inv_p; i++)
+            if (!d->inv_area_joined[i] && _lv_area_intersect(&part, &d->inv_areas[i], &box)) return true;
+        return false;
+    };
+    const struct {
+        int page;
+        uint16_t id, value;  // channel 1's gate threshold, compressor threshold
+    } cases[] = {{1, 64 + 3, 30}, {2, 64 + 42 - 9, 0x8000 | 250}};
+    for (const auto &c : cases) {
+        open(c.page);
+        lv_obj_t *preview = processing_graph_objects[c.page - 1];
+        ASSERT_NE(preview, nullptr) << c.page;
+        tk::refresh();
+        ASSERT_FALSE(covered(preview));
+        param_set_local(c.id, c.value);
+        EXPECT_TRUE(covered(preview)) << c.page;
+    }
 }
 
 TEST_F(Editors, GeqViewSlidersOnACanvas800High)

@@ -222,4 +222,28 @@ TEST_F(InputScreen, ProcessingRowMakesRoomForTheInsert)
     EXPECT_EQ(screen_get_row(), 2 << 8 | 5);
 }
 
+TEST_F(InputScreen, ProcessingSwitchesDimTheirTiles)
+{
+    const uint16_t b = chan_block_base(0);
+    struct Case {
+        const char *tile;
+        int32_t inner_x;
+        uint16_t word;
+    } cases[] = {{"GATE", 279, (uint16_t)(b + 2)}, {"PEQ", 713, (uint16_t)(b + 36)}, {"COMP", 992, (uint16_t)(b + 29)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tile);
+        param_set_local(c.word, 0);
+        show(0);
+        lv_obj_t *inner = nullptr;
+        walk(screen_container(), [&](lv_obj_t *o) {
+            lv_area_t a = area(o);
+            if (a.x1 == design_x(c.inner_x) && a.y1 == design_y(346) && bg565(o) == UI_RGB_FIELD) inner = o;
+        });
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(lv_obj_get_style_opa(inner, LV_PART_MAIN), 90);
+        param_set_local(c.word, 1);
+        EXPECT_EQ(lv_obj_get_style_opa(inner, LV_PART_MAIN), LV_OPA_COVER);
+    }
+}
+
 }  // namespace

@@ -228,4 +228,34 @@ TEST_F(Sends, StripsPastTheSelectableOnesStillWrite)
     model_desc = &korve_model;
 }
 
+TEST_F(Sends, EffectCloseGoesToThePageOfTheReturnOrBackToItsControls)
+{
+    static bool peq, cleared, reopened;
+    static int fx;
+    fx_screen_view.peq_view = [] { return peq; };
+    fx_screen_view.peq_view_clear = [] { cleared = true; };
+    fx_screen_view.reopen = [] { reopened = true; };
+    fx_screen_view.current_fx = [] { return fx; };
+    struct Case {
+        bool peq;
+        int fx;
+        bool back_to_controls;
+        int page;
+    } cases[] = {{false, 0, false, 3}, {false, 1, false, 3}, {false, 7, false, 0}, {true, 0, true, -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "fx " << c.fx << (c.peq ? " PEQ" : ""));
+        peq = c.peq;
+        fx = c.fx;
+        cleared = reopened = false;
+        show(0);
+        fx_screen_close_cb(nullptr);
+        EXPECT_EQ(cleared, c.back_to_controls);
+        EXPECT_EQ(reopened, c.back_to_controls);
+        if (!c.back_to_controls) {
+            EXPECT_EQ(screen_get_page(), c.page);
+        }
+    }
+    fx_screen_view_reset();
+}
+
 }  // namespace

@@ -384,6 +384,28 @@ TEST_F(MediaScan, TooManyFilesEndsWithCode1TwiceThenKeepsTheCount)
     EXPECT_EQ(cap().count_note("scan finished! count: 6    err: 1"), 2) << "no third scan";
 }
 
+TEST_F(MediaScan, BusyWindowMidScanCostsNoEntry)
+{
+    // A play command holds the parse for 2 s while the answers keep coming;
+    // the one waiting when the window closes must be read, not asked for
+    // again: this console would answer the repeat with the same entry.
+    Drive d;
+    d.handle_per_entry = true;
+    for (uint32_t i = 0; i < 12; i++) d.folders[0].push_back({true, 0x500 + i, text("t" + std::to_string(i))});
+    drive() = &d;
+    apply(status(2, 2, 1, 12));
+    media_browser_reset();
+    run(60);
+    ASSERT_TRUE(media_scan_running());
+    ASSERT_GT(usb.entries, 0);
+    cap().now += 10;  // the tap comes a little after the last request
+    media_transport_send(MEDIA_CODE_PLAY);
+    run_with_status(6000);
+    EXPECT_EQ(cap().count_note("scan finished! count: 12    err: 0"), 1);
+    ASSERT_EQ(usb.file_count, 12);
+    for (int i = 0; i < 12; i++) EXPECT_EQ(usb.files[i].id, 0x500u + i) << i;
+}
+
 TEST_F(MediaScan, SilentConsoleRetriesThenGivesUp)
 {
     Drive d;

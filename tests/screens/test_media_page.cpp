@@ -198,4 +198,41 @@ TEST_F(MediaPageTest, RebuildsRacingScreenSwitches)
     EXPECT_NE(find_label(page(), "00:00"), nullptr);
 }
 
+TEST_F(MediaPageTest, ListRedrawsRacingScreenSwitchesAndADrivePull)
+{
+    Drive d;
+    for (uint32_t i = 0; i < 30; i++) d.folders[0].push_back({true, 0x2000 + i, text("song " + std::to_string(i + 1))});
+    drive() = &d;
+    status(mfx::status(2, 2, 1, 30));
+    open_page();
+    status(mfx::status(2, 2, 1, 30));
+    auto pump = [&](int ticks) {
+        for (int i = 0; i < ticks; i++) {
+            if (i % 25 == 0) status(mfx::status(2, 2, 1, 30));
+            d.deliver(10);
+            tk::advance(20);
+        }
+    };
+    pump(10);
+    ASSERT_TRUE(media_scan_running());
+    // The folder tapped mid-scan, the screen gone before its redraw runs;
+    // the scan goes on without the page.
+    ctl::tap(400, 221);
+    screen_show(0, 0);
+    pump(20);
+    open_page();
+    pump(200);
+    ASSERT_FALSE(media_scan_running());
+    ASSERT_EQ(usb.file_count, 30);
+    // A file tapped, then the screen switched and the drive pulled before
+    // the redraw; back on the page the list is empty.
+    ctl::tap(400, 221);
+    tk::advance(20);
+    ctl::tap(400, 276);
+    screen_show(0, 0);
+    status(mfx::status(0, 2, 1, 30));
+    tk::advance(50);
+    open_page();
+    EXPECT_NE(find_label(page(), "No USB drive"), nullptr);
+}
 }  // namespace

@@ -125,6 +125,10 @@ void scene_processing(void)
     screen_show(SCREEN_PROCESSING, 0);
     offscreen_advance(50);
     snap("geq_view");
+    // The INPUT screen of a channel with an insert: its GEQ box.
+    screen_show(SCREEN_INPUT, 0);
+    offscreen_advance(50);
+    snap("input_geq_box");
     // Gate and compressor pages.
     screen_show(SCREEN_PROCESSING, 1 << 8);
     offscreen_advance(50);
@@ -175,6 +179,14 @@ void scene_bus(void)
     dyn_page_build_bus(c, d, 0, f, nullptr);
     offscreen_advance(30);
     snap("comp_bus_limiter");
+    // FX return 1's PEQ page as the EFFECT screen builds it.
+    c = fresh();
+    f = fader_create(c, 1359, 211, 74, 472, 6, 0, -1);
+    lv_obj_add_flag(f->body, LV_OBJ_FLAG_HIDDEN);
+    peq_page_build_fx(c, 0, f, nullptr);
+    offscreen_advance(30);
+    snap("peq_fx1");
+    eq_target_clear();
 }
 
 }  // namespace
