@@ -8,6 +8,7 @@
 #include "screens/setup/setup_pages.h"
 #include "screens/setup/system_page.h"
 #include "ui/matrix_grid.h"
+#include "ui/ui_lang.h"
 #include "ui/ui_look.h"
 #include "ui/ui_widgets.h"
 
@@ -148,7 +149,8 @@ void group_editor_build(lv_obj_t *parent, lv_coord_t x, lv_coord_t y, lv_coord_t
         lv_obj_t *mb = ui_make_box(b, (lv_coord_t)(o / 4), 10, (lv_coord_t)(o - o / 4 - 8), 44);
         lv_obj_add_flag(mb, LV_OBJ_FLAG_CLICKABLE);
         lv_obj_set_style_radius(mb, 8, 0);
-        gp.master_label[g] = ui_make_plain_label(mb, phantom ? "ON" : "MUTE", font_for_size(3), 0xB5D8);
+        gp.master_label[g] =
+            ui_make_plain_label(mb, lang_translate(phantom ? "ON" : "MUTE"), font_for_size(3), 0xB5D8);
         lv_obj_center(gp.master_label[g]);
         lv_obj_add_event_cb(mb, group_master_cb, LV_EVENT_CLICKED, (void *)(intptr_t)g);
         gp.master[g] = mb;

@@ -4,6 +4,7 @@
 #include "tests/screens/setup_fixture.h"
 
 #include "screens/setup/group_logic.h"
+#include "ui/ui_lang.h"
 
 using namespace setupfx;
 
@@ -144,4 +145,22 @@ TEST_F(Groups, ResetConfirmWindow)
     tap_label("RESET");
     screen_show(SCREEN_FADER_BANK, 0);
     tk::advance(3100);
+}
+
+// The masters read in the chosen language like every other caption.
+TEST_F(Groups, MastersReadInTheLanguage)
+{
+    int pt = -1;
+    for (int i = 0; i < lang_count(); i++)
+        if (strcmp(lang_display_name(i), "PORTUGUÊS") == 0) pt = i;
+    ASSERT_GE(pt, 0);
+    int was = lang_current();
+    screen_show(SCREEN_SYSTEM, -1);
+    tap_label("PHANTOM GROUP");
+    EXPECT_EQ(labels("ON").size(), 4u);
+    lang_set_current(pt);
+    screen_show(SCREEN_SYSTEM, -1);
+    EXPECT_EQ(labels("LIG").size(), 4u);
+    EXPECT_TRUE(labels("ON").empty());
+    lang_set_current(was);
 }
