@@ -798,13 +798,14 @@ void bus_close_cb(lv_event_t *)
                 }
         } else {
             int sel = selected_channel_get();
-            for (int i = 0; i < m->page_count && !page; i++) {
+            bool found = false;
+            for (int i = 0; i < m->page_count && !found; i++) {
                 const PageTableRow &p = m->page_table[i];
                 if (p.kind != 0) continue;
-                for (int k = 0; k < p.count && p.strips; k++)
+                for (int k = 0; k < p.count && p.strips && !found; k++)
                     if (p.strips[k] == sel) {
                         page = i;
-                        break;
+                        found = true;
                     }
             }
         }

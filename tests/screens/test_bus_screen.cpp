@@ -294,4 +294,37 @@ TEST_F(BusScreen, DetailStripEqGraphFollowsItsBusBesideTheDynamicsPage)
     EXPECT_TRUE(covered(preview));
 }
 
+TEST_F(BusScreen, TheCloseButtonLeavesForTheFirstPageHoldingTheBus)
+{
+    // A model whose CH17-24 page lists channel 1 again: the close of a main
+    // row goes to the first page that lists the selected channel.
+    ModelDescriptor twice = korve_model;
+    std::vector<PageTableRow> pages(korve_model.page_table, korve_model.page_table + korve_model.page_count);
+    static const StripId again[] = {0x0000, 0x0010, 0x0011};
+    pages[2].strips = again;
+    pages[2].count = 3;
+    twice.page_table = pages.data();
+    struct Case {
+        const char *what;
+        const ModelDescriptor *model;
+        int row, selected, page;
+    } cases[] = {
+        {"AUX goes to the AUX bank", &korve_model, 3, 0, 4},
+        {"main L to the page of the selected channel", &korve_model, 256, 9, 1},
+        {"main R, channel 24 on DIGI-FX", &korve_model, 257, 24, 3},
+        {"a channel on no page: page 0", &korve_model, 256, 25, 0},
+        {"listed on pages 0 and 2: the first", &twice, 256, 0, 0},
+        {"listed on pages 2 only", &twice, 257, 17, 2},
+    };
+    for (const Case &c : cases) {
+        model_desc = c.model;
+        show(c.row);
+        selected_channel_set(c.selected);
+        bus_close_cb(nullptr);
+        EXPECT_EQ(screen_get_page(), c.page) << c.what;
+        EXPECT_EQ(screen_get_kind(), c.model->page_table[c.page].kind) << c.what;
+    }
+    model_desc = &korve_model;
+}
+
 }  // namespace
