@@ -14,7 +14,10 @@
 
 namespace {
 
-enum { VALUES = 3630, TEXTS = 60 };
+// A short value table: every accepted input is written and read back, and
+// with the model's 3630 words that round trip (not the read under test)
+// took nearly all the time. Groups past the end are still met and dropped.
+enum { VALUES = 64, TEXTS = 60 };
 
 uint16_t values_a[VALUES], values_b[VALUES];
 SceneRecord rec_a, rec_b;

@@ -39,7 +39,10 @@ int main(int argc, char **argv)
     dir += "/scene_file";
     mkdir(dir.c_str(), 0755);
 
-    // Writer output: a small scene and a whole one, with and without marker.
+    // Writer output: a small scene and a larger one, with and without
+    // marker. Not the model's whole 3630 words: the reader's work grows with
+    // the file, and 29 kB seeds made every mutated input that long, for no
+    // path a few hundred groups do not reach.
     static uint16_t values[3630];
     static SceneRecord rec;
     static uint8_t buf[3630 * 8 + 60 * 226 + 512];
@@ -49,7 +52,7 @@ int main(int argc, char **argv)
         const char *name;
         int values, texts;
         uint8_t marker;
-    } shapes[] = {{"small", 4, 3, 1}, {"whole-marked", 3630, 60, 1}, {"whole-plain", 3630, 60, 0}};
+    } shapes[] = {{"small", 4, 3, 1}, {"larger-marked", 300, 60, 1}, {"larger-plain", 300, 60, 0}};
     for (const Shape &s : shapes) {
         memset(&rec, 0, sizeof rec);
         rec.scene = 3;
