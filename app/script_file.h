@@ -24,6 +24,7 @@ enum ScriptOp {
     SCRIPT_TYPE,
     SCRIPT_ENTER,
     SCRIPT_ESCAPE,
+    SCRIPT_WAIT_EDIT,  // "w MS": until the text box shows, at most MS
 };
 
 struct ScriptCommand {

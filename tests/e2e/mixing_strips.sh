@@ -35,6 +35,7 @@ s=$(line '87=1200'); [ -n "$s" ] && [ "$(sed -n "$((s + 1))p" "$h")" = "88=1200"
 d=$(line '1575=17584')
 [ -n "$d" ] && [ "$(sed -n "$d,$((d + 3))p" "$h" | tr '\n' ' ')" = "1575=17584 1576=32768 1637=16384 1638=50352 " ] \
     || bad "DIGI solo writes: $(grep -E '^(1575|1576|1637|1638)=' "$h" | tr '\n' ' ')"
+! grep -q 'campo nao apareceu' "$out/log.txt" || bad "the rename dialog did not open"
 # Rename of CH2 with colour 3: the colour word first, then the name.
 grep -qx '3223=3' "$h" || bad "no colour write"
 c=$(grep -n 'rx k=3 .*8007030c9700' "$out/sim.log" | head -n 1 | cut -d: -f1)
