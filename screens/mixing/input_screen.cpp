@@ -131,7 +131,7 @@ void selector_build(lv_obj_t *parent, int row)
         if (list[e] < 0) continue;
         SelectorCell c = selector_cell(&l, e);
         char name[40];
-        input_row_name(list[e], name, 17);
+        input_row_name(list[e], name, 16);
         UiButton b = ui_make_button(parent, design_x(c.x), design_y(c.y), design_x(c.w), design_y(c.h), name, 3);
         lv_label_set_text(b.label, name);
         if (list[e] == row)
@@ -488,7 +488,7 @@ void input_header_build(lv_obj_t *parent, int row)
     conn_icon_register(icon);
     font_for_size(3);
     char name[40];
-    input_row_name(row, name, 17);
+    input_row_name(row, name, 16);
     header_title_build(parent, icon, "INPUT", name);
 
     // Channel pages: the kind-0 rows, at most four.

@@ -3,6 +3,10 @@
 // channel selector and the processing row.
 #include "tests/screens/input_fixture.h"
 
+#include <map>
+
+#include "link/names.h"
+#include "screens/mixing/channel_names.h"
 #include "screens/mixing/input_layout_logic.h"
 
 namespace {
@@ -92,6 +96,23 @@ TEST_F(InputScreen, EachKindOfRowGetsItsControls)
         // The meter list follows the row shown.
         EXPECT_EQ(meter_channel_list()->count, c.row <= 25 ? 3 : 0);
     }
+}
+
+TEST_F(InputScreen, LongNamesAreCutToTheirPlacesBuffers)
+{
+    // The header title, the header's name button and the selector entry hold
+    // 16 bytes (15 characters); the name tile shows the whole name.
+    const char *name = "ABCDEFGHIJKLMNOPQRST";
+    name_slot_store(&channel_names[name_slot_of_channel(0)], (const uint8_t *)name, strlen(name));
+    show(0);
+    std::map<std::string, int> shown;
+    walk(screen_container(), [&](lv_obj_t *o) {
+        if (is_label(o) && strncmp(lv_label_get_text(o), "ABC", 3) == 0) shown[lv_label_get_text(o)]++;
+    });
+    EXPECT_EQ(shown["ABCDEFGHIJKLMNO"], 3);
+    EXPECT_EQ(shown.count("ABCDEFGHIJKLMNOP"), 0u);
+    EXPECT_EQ(shown["ABCDEFGHIJKLMNOPQRST"], 1);
+    channel_names[name_slot_of_channel(0)] = NameTableSlot{};
 }
 
 TEST_F(InputScreen, SourceSelectFollowsTheTrackThatPlaysIntoTheRow)
