@@ -219,6 +219,18 @@ TEST_F(InputScreen, SelectorOfTwentyFourRowsHasTwelveRowsPerColumn)
     EXPECT_EQ(selector_layout(1).base_h, 614);
 }
 
+TEST_F(InputScreen, SelectorOfAnyLengthStaysInsideItsColumn)
+{
+    // Two entries a line: an odd list needs (k + 1) / 2 lines, and its last
+    // entry must still end above the sends (70 + 614).
+    for (int k = 1; k <= 32; k++) {
+        SCOPED_TRACE(k);
+        SelectorLayout l = selector_layout(selector_rows_for(k));
+        SelectorCell last = selector_cell(&l, k - 1);
+        EXPECT_LE(last.y + last.h, 684);
+    }
+}
+
 TEST_F(InputScreen, ProcessingRowMakesRoomForTheInsert)
 {
     static bool insert, box;
