@@ -8,6 +8,7 @@
 #include "link/names.h"
 #include "screens/mixing/channel_names.h"
 #include "screens/mixing/input_layout_logic.h"
+#include "screens/mixing/mix_ops.h"
 
 namespace {
 
@@ -112,6 +113,35 @@ TEST_F(InputScreen, LongNamesAreCutToTheirPlacesBuffers)
     EXPECT_EQ(shown["ABCDEFGHIJKLMNO"], 3);
     EXPECT_EQ(shown.count("ABCDEFGHIJKLMNOP"), 0u);
     EXPECT_EQ(shown["ABCDEFGHIJKLMNOPQRST"], 1);
+    channel_names[name_slot_of_channel(0)] = NameTableSlot{};
+}
+
+TEST_F(InputScreen, CopyIndicatorNameStartsAtItsLeftWhenTooWide)
+{
+    // The indicator's label centres a name that fits its 62 pixels; a wider
+    // one starts at the left, so its first characters show.
+    struct Case {
+        const char *name;
+        bool left;
+    } cases[] = {{"AB", false}, {"ABCDEFGHIJKLMNOPQRST", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        name_slot_store(&channel_names[name_slot_of_channel(0)], (const uint8_t *)c.name, strlen(c.name));
+        channel_copy(0);
+        show(8);
+        lv_obj_t *label = nullptr;
+        walk(screen_container(), [&](lv_obj_t *o) {
+            if (is_label(o) && strcmp(lv_label_get_text(o), c.name) == 0 && area(o).y1 < design_y(72)) label = o;
+        });
+        ASSERT_TRUE(label);
+        lv_area_t box = area(lv_obj_get_parent(label)), a = area(label);
+        EXPECT_EQ(box.x1, design_x(736));
+        if (c.left)
+            EXPECT_EQ(a.x1, box.x1);
+        else
+            EXPECT_LE(abs((a.x1 - box.x1) - (box.x2 - a.x2)), 1);
+    }
+    channel_clipboard_reset();
     channel_names[name_slot_of_channel(0)] = NameTableSlot{};
 }
 
