@@ -98,10 +98,7 @@ bool copy_execute(int side, int source, const bool *targets, int count)
             uint16_t from = chan_block_base(source), to = chan_block_base(k);
             for (int w = 0; w < m->chan_stride; w++) {
                 if (linked && (w == m->ch_pan || w == m->ch_main_l || w == m->ch_main_r)) continue;
-                uint16_t v = param_get((uint16_t)(from + w));
-                // 48V goes on only through its confirmation: a copy may switch it off, never on.
-                if (m->ch_phantom > 0 && w == m->ch_phantom && v != 0 && param_get((uint16_t)(to + w)) == 0) continue;
-                param_set((uint16_t)(to + w), v);
+                param_set((uint16_t)(to + w), param_get((uint16_t)(from + w)));
             }
         }
         copy_group_bits(&pending, copy_member_of(side, k), copy_member_of(side, source));

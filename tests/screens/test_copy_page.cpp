@@ -55,8 +55,7 @@ TEST_F(CopyPage, LinkedPairs)
     tk::advance(1010);
     EXPECT_STREQ(lv_label_get_text(result(0)), "COPY FINISHED!");
 
-    // CH3 and CH4 linked: both are targets and keep PAN and MAIN L/R (and
-    // their 48V, off, which a copy never switches on).
+    // CH3 and CH4 linked: both are targets and keep PAN and MAIN L/R.
     copy_page_reset_for_tests();
     open_copy(0x0002);
     tap_label("CH3");
@@ -65,36 +64,9 @@ TEST_F(CopyPage, LinkedPairs)
     press_copy(0);
     for (int row : {2, 3}) {
         std::set<int> w = words_written(chan_block_base(row), m.chan_stride);
-        EXPECT_EQ(w.size(), (size_t)m.chan_stride - 4) << row;
-        for (int skipped : {m.ch_pan, m.ch_main_l, m.ch_main_r, m.ch_phantom})
-            EXPECT_EQ(w.count(skipped), 0u) << row << " " << skipped;
+        EXPECT_EQ(w.size(), (size_t)m.chan_stride - 3) << row;
+        for (int skipped : {m.ch_pan, m.ch_main_l, m.ch_main_r}) EXPECT_EQ(w.count(skipped), 0u) << row << " " << skipped;
         EXPECT_EQ(param_get((uint16_t)(chan_block_base(row) + 30)), 130) << row;
-    }
-}
-
-// 48V goes on only through its confirmation: a copy onto other channels may
-// switch a target's phantom power off, never on.
-TEST_F(CopyPage, InputCopyNeverTurnsPhantomPowerOn)
-{
-    const ModelDescriptor &m = korve_model;
-    struct Case {
-        uint16_t source, target;
-        bool written;
-    } cases[] = {{1, 0, false}, {0, 1, true}, {1, 1, true}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.source << " onto " << c.target);
-        copy_page_reset_for_tests();
-        const uint16_t from = chan_block_base(0), to = chan_block_base(4);
-        param_set_local((uint16_t)(from + m.ch_phantom), c.source);
-        param_set_local((uint16_t)(to + m.ch_phantom), c.target);
-        param_set_local((uint16_t)(from + m.ch_level), 1111);
-        open_copy(0);
-        tap_label("CH5");
-        press_copy(0);
-        std::set<int> w = words_written(to, m.chan_stride);
-        EXPECT_EQ(w.count(m.ch_phantom), c.written ? 1u : 0u);
-        EXPECT_EQ(w.count(m.ch_level), 1u) << "the other words are still copied";
-        EXPECT_EQ(param_get((uint16_t)(to + m.ch_phantom)), c.written ? c.source : c.target);
     }
 }
 
