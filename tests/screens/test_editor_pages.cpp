@@ -355,6 +355,20 @@ TEST_F(Editors, GeqViewSlidersOnACanvas800High)
     tk::release();
     tk::advance(30);
     EXPECT_EQ((int8_t)(param_get(2992) & 0xFF), 60);
+    // Boost and cut take the theme's colours, text and bar alike: green and
+    // the accent (the cut's 0xFFD63C is an orange hue the theme makes blue).
+    const struct {
+        uint16_t word;
+        const char *text;
+        uint16_t color;
+    } looks[] = {{60, "+6.0", 0x3DED}, {0x88, "-12.0", 0x059C}};
+    for (const auto &l : looks) {
+        param_set_local(2992, l.word);
+        tk::advance(30);
+        lv_obj_t *label = geq_band_label(0);
+        EXPECT_STREQ(lv_label_get_text(label), l.text);
+        EXPECT_EQ(lv_obj_get_style_text_color(label, LV_PART_MAIN).full, l.color) << l.text;
+    }
 }
 
 }  // namespace
