@@ -163,6 +163,28 @@ TEST_F(Editors, ScreenSwitchWithPopupsOpenAndLateChanges)
     EXPECT_NE(peq.graph, nullptr);
 }
 
+TEST_F(Editors, RebuildWithTheSidechainPopupOpenAndTheReReadPending)
+{
+    // The console's capabilities arrive while the page is open: the screen is
+    // rebuilt with the popup open and the 150 ms re-read still waiting.
+    param_set_local(8193, 0x81);
+    open(2);
+    lv_event_send(dyn_page_view().sidechain, LV_EVENT_CLICKED, nullptr);
+    ASSERT_NE(dyn_page_view().popup, nullptr);
+    dynamics_meter_demo_caps();
+    screen_show(SCREEN_PROCESSING, -1);
+    EXPECT_EQ(dyn_page_view().popup, nullptr);
+    ASSERT_NE(dyn_page_view().detector, nullptr);  // the page now has the console's extras
+    param_notify(8193, 0);                          // sidechain withdrawn, then offered again
+    param_notify(8193, 0x81);
+    tk::advance(400);
+    lv_event_send(dyn_page_view().sidechain, LV_EVENT_CLICKED, nullptr);
+    ASSERT_NE(dyn_page_view().popup, nullptr);
+    screen_show(0, 0);
+    tk::advance(400);
+    EXPECT_EQ(dyn_page_view().popup, nullptr);
+}
+
 TEST_F(Editors, CompressorResetKeepsFlagBitsAndSidechainPopupGreysTheOwnPair)
 {
     dynamics_meter_demo_caps();
