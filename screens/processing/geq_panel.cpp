@@ -542,7 +542,8 @@ void geq_insert_view_build(lv_obj_t *c)
     // and RESET at W + 76 .. W + 160 stay inside the view's right edge.
     static const GeqPanelLayout layout = {930};
     geq_panel_build(view, design_x(190), design_y(64), &layout, &geq_insert_ops);
-    peq.geq_title = ui_make_label(view, 10, 28, design_x(160), "GEQ A", 4, 0x9CCFFF, UI_ALIGN_LEFT);
+    peq.geq_title = ui_make_label(view, design_x(10), design_y(28), design_x(160), "GEQ A", 4, 0x9CCFFF,
+                                  UI_ALIGN_LEFT);
     UiButton gb = ui_make_button(c, design_x(1165), design_y(272), design_x(144), design_y(72), "GEQ", 4);
     lv_obj_t *arrow = lv_label_create(gb.obj);
     lv_label_set_text(arrow, LV_SYMBOL_RIGHT);

@@ -356,6 +356,8 @@ TEST_F(Editors, GeqViewSlidersOnACanvas800High)
     open(0);
     ASSERT_TRUE(peq.geq_view_shown);
     EXPECT_STREQ(lv_label_get_text(peq.geq_title), "GEQ A");
+    EXPECT_EQ(lv_obj_get_x(peq.geq_title), 8);  // (10, 28) design units inside the view
+    EXPECT_EQ(lv_obj_get_y(peq.geq_title), 22);
     EXPECT_TRUE(lv_obj_has_flag(peq.title, LV_OBJ_FLAG_HIDDEN));
     lv_obj_t *s = geq_band_slider(0);
     ASSERT_NE(s, nullptr);
