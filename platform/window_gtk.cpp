@@ -51,8 +51,7 @@ struct WindowState {
 
     const Canvas *canvas;
     cairo_surface_t *surface;  // the canvas as cairo sees it
-    uint16_t *padded;          // own copy when the canvas rows are not 4-byte aligned
-    int padded_stride;         // bytes per row of padded
+    uint32_t *shown;           // the canvas widened to 24-bit pixels, what the window paints
 
     int client_w, client_h;    // last allocation of the drawing area
     bool resize_pending;
@@ -85,16 +84,26 @@ void surface_drop()
 {
     if (win.surface) cairo_surface_destroy(win.surface);
     win.surface = nullptr;
-    g_free(win.padded);
-    win.padded = nullptr;
+    g_free(win.shown);
+    win.shown = nullptr;
 }
 
-void padded_copy(int x1, int y1, int x2, int y2)
+// Widens an area of the RGB565 canvas into the 24-bit copy the window paints
+// from, replicating the top bits as cairo's own conversion does. Painting a
+// 16-bit surface converts the bounding box of every area GTK redraws, most of
+// the screen when meters far apart move; this converts only what changed.
+void shown_copy(int x1, int y1, int x2, int y2)
 {
     const Canvas *c = win.canvas;
-    for (int y = y1; y <= y2; y++)
-        memcpy((uint8_t *)win.padded + (size_t)y * win.padded_stride + (size_t)x1 * 2,
-               c->frame + (size_t)y * c->w + x1, (size_t)(x2 - x1 + 1) * 2);
+    for (int y = y1; y <= y2; y++) {
+        const uint16_t *src = c->frame + (size_t)y * c->w + x1;
+        uint32_t *dst = win.shown + (size_t)y * c->w + x1;
+        for (int x = x1; x <= x2; x++) {
+            uint32_t v = *src++;
+            uint32_t r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
+            *dst++ = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+        }
+    }
 }
 
 gboolean on_draw(GtkWidget *, cairo_t *cr, gpointer)
@@ -125,17 +134,10 @@ void window_set_canvas(const Canvas *canvas)
     surface_drop();
     win.canvas = canvas;
     if (!canvas || !canvas->frame) return;
-    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB16_565, canvas->w);
-    uint8_t *pixels = (uint8_t *)canvas->frame;
-    if (stride != canvas->w * 2) {
-        // An odd width: cairo wants rows aligned to 4 bytes, the frame buffer
-        // has none, so the window keeps its own padded copy.
-        win.padded = (uint16_t *)g_malloc0((size_t)stride * canvas->h);
-        win.padded_stride = stride;
-        pixels = (uint8_t *)win.padded;
-        padded_copy(0, 0, canvas->w - 1, canvas->h - 1);
-    }
-    win.surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB16_565, canvas->w, canvas->h, stride);
+    win.shown = (uint32_t *)g_malloc((size_t)canvas->w * canvas->h * 4);
+    shown_copy(0, 0, canvas->w - 1, canvas->h - 1);
+    win.surface = cairo_image_surface_create_for_data((unsigned char *)win.shown, CAIRO_FORMAT_RGB24, canvas->w,
+                                                      canvas->h, canvas->w * 4);
     if (win.area) gtk_widget_queue_draw(win.area);
 }
 
@@ -148,7 +150,7 @@ void window_invalidate(int x1, int y1, int x2, int y2)
     if (x2 >= c->w) x2 = c->w - 1;
     if (y2 >= c->h) y2 = c->h - 1;
     if (x2 < x1 || y2 < y1) return;
-    if (win.padded) padded_copy(x1, y1, x2, y2);
+    shown_copy(x1, y1, x2, y2);
     cairo_surface_mark_dirty_rectangle(win.surface, x1, y1, x2 - x1 + 1, y2 - y1 + 1);
     // The client rectangle covering the area, one pixel wider on each side
     // for the filter's reach into the neighbours.
