@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 // ---- 1. State ---------------------------------------------------------------
 
@@ -63,6 +64,7 @@ struct WindowState {
 
     PostedMouse posted[POSTED_MAX];
     int posted_head, posted_count;
+    bool glib_quiet;  // the last wait found nothing ready for GTK
 };
 
 WindowState win;
@@ -405,9 +407,38 @@ int window_poll_event()
 {
     if (posted_take()) return 1;
     if (win.closed) return -1;
+    if (win.glib_quiet) {
+        win.glib_quiet = false;
+        return 0;
+    }
     if (!gtk_events_pending()) return 0;
     gtk_main_iteration_do(FALSE);
     return 1;
+}
+
+bool window_wait(uint32_t max_ms, int fd)
+{
+    if (win.posted_count > 0) return true;
+    GMainContext *ctx = g_main_context_default();
+    if (!g_main_context_acquire(ctx)) return true;
+    // GLib's own iteration steps without the dispatch: the next
+    // window_poll_event dispatches whatever this found ready.
+    gint prio = 0;
+    gboolean ready = g_main_context_prepare(ctx, &prio);
+    std::vector<GPollFD> fds(16);
+    gint timeout = -1, n;
+    while ((n = g_main_context_query(ctx, prio, &timeout, fds.data(), (gint)fds.size() - 1)) >=
+           (gint)fds.size())
+        fds.resize((size_t)n + 1);
+    uint32_t wait = ready ? 0 : max_ms;
+    if (timeout >= 0 && (uint32_t)timeout < wait) wait = (uint32_t)timeout;
+    gint count = n;
+    if (fd >= 0) fds[(size_t)count++] = GPollFD{fd, G_IO_IN, 0};
+    g_poll(fds.data(), (guint)count, (gint)wait);
+    // Nothing ready now: the poll that would follow at once is spared.
+    win.glib_quiet = !g_main_context_check(ctx, prio, fds.data(), n);
+    g_main_context_release(ctx);
+    return fd < 0 || (fds[(size_t)n].revents & (G_IO_IN | G_IO_ERR | G_IO_HUP)) != 0;
 }
 
 // ---- 6. Native text box -------------------------------------------------------
