@@ -51,7 +51,7 @@ const AutomationHost HOST_DEFAULT = {
 }  // namespace
 
 AutomationHost automation_host = HOST_DEFAULT;
-ScriptRunner script_runner = {nullptr, false, 0, 0, 0, 0, 0, 0, 0, 0};
+ScriptRunner script_runner = {nullptr, false, 0, 0, 0, 0, 0, 0, 0, 0, false};
 TimedCapture timed_capture = {nullptr, 0, 0};
 
 void automation_host_reset()
@@ -228,6 +228,10 @@ void script_run(const ScriptCommand *cmd, uint32_t now)
     case SCRIPT_ESCAPE:
         if (automation_host.edit_visible()) automation_host.edit_key(EDIT_KEY_ESCAPE);
         break;
+    case SCRIPT_WAIT_EDIT:
+        wait_for(now, (uint32_t)(v[0] > 0 ? v[0] : 0));
+        s.edit_wait = true;
+        break;
     }
 }
 
@@ -236,6 +240,15 @@ bool script_step(uint32_t now)
     ScriptRunner &s = script_runner;
     if (s.ended) return false;
     if (!s.file) return true;
+    if (s.edit_wait) {
+        // A dialog opens some frames after the press that asks for it: the
+        // script goes on as soon as its box shows, not after a guessed time.
+        bool shown = automation_host.edit_visible();
+        if (!shown && (uint32_t)(now - s.wait_from) < s.wait_ms) return true;
+        if (!shown) log_line("roteiro: campo nao apareceu em %lu ms", (unsigned long)s.wait_ms);
+        s.edit_wait = false;
+        s.wait_ms = 0;
+    }
     if ((uint32_t)(now - s.wait_from) < s.wait_ms) return true;
     if (s.gesture) {
         gesture_step(now);

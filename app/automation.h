@@ -71,6 +71,7 @@ struct ScriptRunner {
     char gesture;         // 't', 'a', 'r' under way, or 0
     int step;
     int x1, y1, x2, y2;   // canvas pixels
+    bool edit_wait;       // the wait also ends when the text box shows
 };
 
 extern ScriptRunner script_runner;

@@ -25,6 +25,8 @@ void script_parse(const char *line, ScriptCommand *out)
     int *v = out->v;
     if (std::sscanf(line, "e %d", &v[0]) == 1)
         out->op = SCRIPT_WAIT;
+    else if (std::sscanf(line, "w %d", &v[0]) == 1)
+        out->op = SCRIPT_WAIT_EDIT;
     else if (std::sscanf(line, "j %d %d", &v[0], &v[1]) == 2)
         out->op = SCRIPT_RESIZE;
     else if (std::sscanf(line, "t %d %d", &v[0], &v[1]) == 2)

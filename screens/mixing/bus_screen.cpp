@@ -788,7 +788,8 @@ void open_bus_screen_cb(lv_event_t *e)
 void bus_close_cb(lv_event_t *)
 {
     const ModelDescriptor *m = M();
-    if (st.subview < 0 || st.fader_view) {
+    // Only an AUX bus shows the FADER view; a main side's sub-view closes.
+    if (st.subview < 0 || (st.fader_view && !is_main())) {
         int page = 0;
         if (!is_main()) {
             for (int i = 0; i < m->page_count; i++)

@@ -114,7 +114,7 @@ void input_settings_page_build(lv_obj_t *parent, int row)
     uint16_t b = chan_block_base(row);
     bool named = chan_row_is_named_pair(row);
     char name[48];
-    input_row_name(row, name, 41);
+    input_row_name(row, name, 40);
 
     // Channel tile, with its caption restyled and the rename box over it.
     uint32_t first = lv_obj_get_child_cnt(parent);

@@ -204,6 +204,8 @@ TEST(ScriptParse, FirstMatchingFormWins)
         {"khello", SCRIPT_NONE, {}, ""},
         {"n", SCRIPT_ENTER, {}, ""},
         {"x", SCRIPT_ESCAPE, {}, ""},
+        {"w 2000", SCRIPT_WAIT_EDIT, {2000}, ""},
+        {"w", SCRIPT_NONE, {}, ""},
         {"", SCRIPT_NONE, {}, ""},
         {"# note", SCRIPT_NONE, {}, ""},
     };
@@ -395,6 +397,44 @@ TEST_F(Automation, TextBoxCommands)
         EXPECT_EQ(f.keys, c.keys) << c.lines;
         std::string l = log();
         EXPECT_EQ(l.substr(0, l.find("roteiro: fim")), c.log) << c.lines;
+    }
+}
+
+// "w" goes on in the first pass that finds the text box shown, or after its
+// limit with a log line; the next line is read in that same pass.
+TEST_F(Automation, WaitForTheTextBox)
+{
+    struct Case {
+        int box_at;  // ms the box shows from, -1 never
+        const char *lines;
+        uint32_t ended;
+        const char *typed, *log;
+    } cases[] = {
+        {0, "w 2000\nk a\n", 10, "a", ""},
+        {300, "w 2000\nk a\n", 305, "a", ""},
+        {-1, "w 400\nk a\n", 405, "", "roteiro: campo nao apareceu em 400 ms\n"},
+        {300, "w 2000\ne 100\n", 400, "", ""},
+    };
+    for (const Case &c : cases) {
+        f.box = c.box_at == 0;
+        f.typed.clear();
+        log_close();
+        ASSERT_TRUE(log_open(log_path.c_str()));
+        script_runner = ScriptRunner{};
+        script(c.lines);
+        uint32_t ended = 0;
+        for (uint32_t t = 0; t <= 3000; t += 5) {
+            f.now = t;
+            if (c.box_at > 0 && t >= (uint32_t)c.box_at) f.box = true;
+            if (!automation_step(t)) {
+                ended = t;
+                break;
+            }
+        }
+        EXPECT_EQ(ended, c.ended) << c.lines << c.box_at;
+        EXPECT_EQ(f.typed, c.typed) << c.lines << c.box_at;
+        std::string l = log();
+        EXPECT_EQ(l.substr(0, l.find("roteiro: fim")), c.log) << c.lines << c.box_at;
     }
 }
 

@@ -35,12 +35,13 @@ s=$(line '87=1200'); [ -n "$s" ] && [ "$(sed -n "$((s + 1))p" "$h")" = "88=1200"
 d=$(line '1575=17584')
 [ -n "$d" ] && [ "$(sed -n "$d,$((d + 3))p" "$h" | tr '\n' ' ')" = "1575=17584 1576=32768 1637=16384 1638=50352 " ] \
     || bad "DIGI solo writes: $(grep -E '^(1575|1576|1637|1638)=' "$h" | tr '\n' ' ')"
+! grep -q 'campo nao apareceu' "$out/log.txt" || bad "the rename dialog did not open"
 # Rename of CH2 with colour 3: the colour word first, then the name.
 grep -qx '3223=3' "$h" || bad "no colour write"
 c=$(grep -n 'rx k=3 .*8007030c9700' "$out/sim.log" | head -n 1 | cut -d: -f1)
 k=$(grep -n 'rx k=47 ' "$out/sim.log" | head -n 1 | cut -d: -f1)
 [ -n "$c" ] && [ -n "$k" ] && [ "$c" -lt "$k" ] || bad "colour ($c) not before the name ($k)"
-grep -q '^16500 name 1 -> ok Vox$' "$out/sim.replies" || bad "console holds name '$(grep 'name 1 ->' "$out/sim.replies")'"
+grep -q '^500 name 1 -> ok Vox$' "$out/sim.replies" || bad "console holds name '$(grep 'name 1 ->' "$out/sim.replies")'"
 # LINK L&R: main R takes main L's block, the L&R bit (0x10) set last; off clears it.
 on=$(line '3056=17'); off=$(line '3056=1'); r0=$(line '2657=1200')
 [ -n "$on" ] && [ -n "$off" ] && [ -n "$r0" ] && [ "$r0" -lt "$on" ] && [ "$on" -lt "$off" ] || bad "LINK L&R order"

@@ -257,6 +257,19 @@ TEST_F(BusScreen, DetailStripEntriesOpenTheirSubViewFromTheFaderView)
     EXPECT_EQ(bus_state.subview, BUS_SUB_PEQ);
     EXPECT_EQ(bus_state.fader_view, 0);
     EXPECT_FALSE(inp::labels("PARAMETRIC EQUALIZER").empty());
+
+    // A main side has no FADER view: the choice left over from an AUX bus
+    // must not turn its sub-view's close into leaving the screen.
+    bus_state.fader_view = 1;
+    show(256);
+    bus_state.subview = BUS_SUB_PEQ;
+    bus_screen_reopen();
+    ASSERT_FALSE(inp::labels("PARAMETRIC EQUALIZER").empty());
+    bus_close_cb(nullptr);
+    EXPECT_EQ(screen_get_kind(), SCREEN_OUTPUT);
+    EXPECT_EQ(bus_state.subview, BUS_SUB_NONE);
+    EXPECT_FALSE(inp::labels("PROCESSING").empty());
+    EXPECT_EQ(bus_state.fader_view, 1) << "the AUX buses' choice lasts the run";
 }
 
 // The detail strip's EQ graph follows the bus EQ beside the dynamics page

@@ -3,7 +3,12 @@
 // channel selector and the processing row.
 #include "tests/screens/input_fixture.h"
 
+#include <map>
+
+#include "link/names.h"
+#include "screens/mixing/channel_names.h"
 #include "screens/mixing/input_layout_logic.h"
+#include "screens/mixing/mix_ops.h"
 
 namespace {
 
@@ -92,6 +97,52 @@ TEST_F(InputScreen, EachKindOfRowGetsItsControls)
         // The meter list follows the row shown.
         EXPECT_EQ(meter_channel_list()->count, c.row <= 25 ? 3 : 0);
     }
+}
+
+TEST_F(InputScreen, LongNamesAreCutToTheirPlacesBuffers)
+{
+    // The header title, the header's name button and the selector entry hold
+    // 16 bytes (15 characters); the name tile shows the whole name.
+    const char *name = "ABCDEFGHIJKLMNOPQRST";
+    name_slot_store(&channel_names[name_slot_of_channel(0)], (const uint8_t *)name, strlen(name));
+    show(0);
+    std::map<std::string, int> shown;
+    walk(screen_container(), [&](lv_obj_t *o) {
+        if (is_label(o) && strncmp(lv_label_get_text(o), "ABC", 3) == 0) shown[lv_label_get_text(o)]++;
+    });
+    EXPECT_EQ(shown["ABCDEFGHIJKLMNO"], 3);
+    EXPECT_EQ(shown.count("ABCDEFGHIJKLMNOP"), 0u);
+    EXPECT_EQ(shown["ABCDEFGHIJKLMNOPQRST"], 1);
+    channel_names[name_slot_of_channel(0)] = NameTableSlot{};
+}
+
+TEST_F(InputScreen, CopyIndicatorNameStartsAtItsLeftWhenTooWide)
+{
+    // The indicator's label centres a name that fits its 62 pixels; a wider
+    // one starts at the left, so its first characters show.
+    struct Case {
+        const char *name;
+        bool left;
+    } cases[] = {{"AB", false}, {"ABCDEFGHIJKLMNOPQRST", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        name_slot_store(&channel_names[name_slot_of_channel(0)], (const uint8_t *)c.name, strlen(c.name));
+        channel_copy(0);
+        show(8);
+        lv_obj_t *label = nullptr;
+        walk(screen_container(), [&](lv_obj_t *o) {
+            if (is_label(o) && strcmp(lv_label_get_text(o), c.name) == 0 && area(o).y1 < design_y(72)) label = o;
+        });
+        ASSERT_TRUE(label);
+        lv_area_t box = area(lv_obj_get_parent(label)), a = area(label);
+        EXPECT_EQ(box.x1, design_x(736));
+        if (c.left)
+            EXPECT_EQ(a.x1, box.x1);
+        else
+            EXPECT_LE(abs((a.x1 - box.x1) - (box.x2 - a.x2)), 1);
+    }
+    channel_clipboard_reset();
+    channel_names[name_slot_of_channel(0)] = NameTableSlot{};
 }
 
 TEST_F(InputScreen, SourceSelectFollowsTheTrackThatPlaysIntoTheRow)
@@ -196,6 +247,18 @@ TEST_F(InputScreen, SelectorOfTwentyFourRowsHasTwelveRowsPerColumn)
     EXPECT_EQ(selector_rows_for(0), 1);
     EXPECT_EQ(selector_rows_for(1), 1);
     EXPECT_EQ(selector_layout(1).base_h, 614);
+}
+
+TEST_F(InputScreen, SelectorOfAnyLengthStaysInsideItsColumn)
+{
+    // Two entries a line: an odd list needs (k + 1) / 2 lines, and its last
+    // entry must still end above the sends (70 + 614).
+    for (int k = 1; k <= 32; k++) {
+        SCOPED_TRACE(k);
+        SelectorLayout l = selector_layout(selector_rows_for(k));
+        SelectorCell last = selector_cell(&l, k - 1);
+        EXPECT_LE(last.y + last.h, 684);
+    }
 }
 
 TEST_F(InputScreen, ProcessingRowMakesRoomForTheInsert)
