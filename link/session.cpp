@@ -138,8 +138,10 @@ void link_auto_start(const char *zv_a, uint32_t now, uint32_t start)
         connect_to_device(0);
         return;
     }
+    // Once in every second after the first, on the first pass of that second:
+    // a loaded host may run no pass in a second's first few milliseconds.
     uint32_t elapsed = now - start;
-    if (elapsed > 1000 && elapsed % 1000 <= 9 && elapsed / 1000 != ses.last_search_second) {
+    if (elapsed > 1000 && elapsed / 1000 != ses.last_search_second) {
         ses.last_search_second = elapsed / 1000;
         send_discovery_broadcast();
     }

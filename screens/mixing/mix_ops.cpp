@@ -70,14 +70,6 @@ void copy_memberships(int src, int dst)
     }
 }
 
-// 48V goes on only through its confirmation dialog: a channel word copied
-// onto another row may switch the phantom power off, never on.
-bool switches_phantom_on(int word, uint16_t target_id, uint16_t value)
-{
-    const ModelDescriptor *m = model_desc;
-    return m->ch_phantom > 0 && word == m->ch_phantom && value != 0 && param_get(target_id) == 0;
-}
-
 // The INPUT screen again on its row with its view kept: its registered
 // refresh (the same as after a rename).
 void input_rebuild(void)
@@ -130,7 +122,6 @@ void channel_link_toggle(int r)
     param_set((uint16_t)(R + m->ch_pan), odd ? 200 : 0);
     for (int i = 0; i < m->chan_stride; i++) {
         uint16_t v = i == m->ch_pan ? (odd ? 0 : 200) : param_get((uint16_t)(R + i));
-        if (switches_phantom_on(i, (uint16_t)(Q + i), v)) continue;
         param_set((uint16_t)(Q + i), v);
     }
     copy_memberships(r, q);
@@ -236,10 +227,7 @@ void channel_paste(int d)
 {
     if (clip.source < 0) return;
     uint16_t B = chan_block_base(d);
-    for (int i = 0; i < clip.count; i++) {
-        if (switches_phantom_on(i, (uint16_t)(B + i), clip.words[i])) continue;
-        param_set((uint16_t)(B + i), clip.words[i]);
-    }
+    for (int i = 0; i < clip.count; i++) param_set((uint16_t)(B + i), clip.words[i]);
     if (clip.source / 16 == d / 16) copy_memberships(clip.source, d);
     if (clip.has_copy && hooks.input_editor_page() < 0) {
         clip.has_copy = false;

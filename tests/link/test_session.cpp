@@ -263,6 +263,12 @@ TEST_F(Session, StartupAutomation)
     EXPECT_EQ(link_state(), LINK_CONNECTING);
     EXPECT_EQ(link_console_ipv4(), CONSOLE);
 
+    // A slow loop (no pass in the first 10 ms of any second) still searches
+    // once a second.
+    SetUp();
+    for (uint32_t t = 0; t <= 4000; t += 27) link_auto_start("connect", 7000 + t, 7000);
+    EXPECT_EQ(fx::host().sent.size(), 3u);
+
     SetUp();
     link_auto_start("demo", 0, 0);
     EXPECT_EQ(link_state(), LINK_DEMO);

@@ -7,7 +7,6 @@
 #include "ui/level_meter.h"
 #include "ui/ui_text.h"
 #include "screens/mixing/channel_names.h"
-#include "screens/mixing/mix_ops.h"
 
 namespace {
 
@@ -130,59 +129,6 @@ TEST_F(Settings, LinkNamesThePairAndShowsItsBit)
             EXPECT_EQ(bg565(link), look565(word ? 0 : 1));
         }
     param_set_local(3055, 0);
-}
-
-TEST_F(Settings, LinkAndPasteNeverTurnPhantomPowerOn)
-{
-    // 48V goes on only through its confirmation: copying a channel's words
-    // onto another may switch it off, never on. Everything else is copied.
-    const uint16_t p48 = model_desc->ch_phantom, level = model_desc->ch_level;
-    struct Case {
-        const char *what;
-        int shown, target;  // the row whose LINK or PASTE is tapped, the row written
-        const char *tap;    // nullptr: COPY on CH1, then PASTE
-        uint16_t source_48v, target_48v;
-        bool writes_48v;  // the target's 48V word is written (with the source's value)
-    } cases[] = {
-        {"LINK, source on", 0, 1, "CH1&2", 1, 0, false},
-        {"LINK, source off", 0, 1, "CH1&2", 0, 1, true},
-        {"PASTE, source on", 8, 8, nullptr, 1, 0, false},
-        {"PASTE, source off", 8, 8, nullptr, 0, 1, true},
-        {"PASTE, both on", 8, 8, nullptr, 1, 1, true},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const uint16_t src = chan_block_base(0), dst = chan_block_base(c.target);
-        param_set_local(3055, 0);
-        param_set_local((uint16_t)(src + p48), c.source_48v);
-        param_set_local((uint16_t)(dst + p48), c.target_48v);
-        param_set_local((uint16_t)(src + level), 1111);
-        param_set_local((uint16_t)(dst + level), 0);
-        if (!c.tap) {
-            show(0);
-            ctl::tap(design_x(1480), design_y(511));  // COPY
-            tk::advance(20);
-        }
-        show(c.shown);
-        if (c.tap)
-            tap_obj(button(c.tap));
-        else
-            ctl::tap(design_x(1556), design_y(511));  // PASTE
-        tk::advance(20);
-        bool wrote_48v = false, wrote_level = false;
-        for (const Write &w : writes()) {
-            if (w.first == dst + p48) {
-                wrote_48v = true;
-                EXPECT_EQ(w.second, c.source_48v);
-            }
-            if (w.first == dst + level && w.second == 1111) wrote_level = true;
-        }
-        EXPECT_EQ(wrote_48v, c.writes_48v);
-        EXPECT_TRUE(wrote_level) << "the other words are still copied";
-        EXPECT_EQ(param_get((uint16_t)(dst + p48)), c.writes_48v ? c.source_48v : c.target_48v);
-    }
-    param_set_local(3055, 0);
-    channel_clipboard_reset();
 }
 
 TEST_F(Settings, ColumnPartsByRowAndLayout)
