@@ -187,7 +187,11 @@ int shell_run()
         shell_steps.link_idle(now);
         uint32_t next = shell_steps.gui_timer_handler();
         if (!shell_steps.automation_step(tick_ms())) break;
-        readable = window_wait(next < SHELL_IDLE_WAIT_MAX_MS ? next : SHELL_IDLE_WAIT_MAX_MS, shell.sock);
+        // One millisecond past the due tick: the tick counts whole
+        // milliseconds, so waking on it could run a timer up to a
+        // millisecond before its period has really passed.
+        uint32_t wait = next < SHELL_IDLE_WAIT_MAX_MS ? next + 1 : SHELL_IDLE_WAIT_MAX_MS;
+        readable = window_wait(wait, shell.sock);
     }
 
     sys.udp_close(shell.sock);

@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 class Window : public ::testing::Test {
@@ -287,6 +289,37 @@ TEST_F(Window, OpenDialogCancelAndChoose)
     EXPECT_EQ(chosen.calls, 1);
     EXPECT_EQ(chosen.data, "scene");
     remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// The main loop's wait: data on the given descriptor or scripted input ends
+// it at once; with nothing to read it ends after its time and says so.
+TEST_F(Window, WaitEndsOnDataOrPostedInputAndReportsAnEmptySocket)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    pump();
+    uint32_t t0 = tick_ms();
+    EXPECT_FALSE(window_wait(30, p[0])) << "nothing to read";
+    EXPECT_LT(tick_ms() - t0, 500u);
+
+    ASSERT_EQ(write(p[1], "x", 1), 1);
+    t0 = tick_ms();
+    EXPECT_TRUE(window_wait(5000, p[0]));
+    EXPECT_LT(tick_ms() - t0, 2000u) << "the datagram ends the wait";
+
+    window_post_mouse(POINTER_DOWN, 10, 10);
+    window_post_mouse(POINTER_UP, 10, 10);
+    t0 = tick_ms();
+    window_wait(5000, -1);
+    EXPECT_LT(tick_ms() - t0, 2000u) << "posted input ends the wait";
+    EXPECT_EQ(window_poll_event(), 1) << "and is taken by the next poll";
+    pump();
+    close(p[0]);
+    close(p[1]);
 }
 
 }  // namespace
