@@ -27,10 +27,7 @@ lv_coord_t coord_clamp(int v)
 
 uint32_t toolkit_tick() { return tick_ms(); }
 
-void timer_handler()
-{
-    lv_timer_handler();
-}
+uint32_t timer_handler() { return lv_timer_handler(); }
 
 }  // namespace
 

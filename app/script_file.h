@@ -26,6 +26,8 @@ enum ScriptOp {
     SCRIPT_ESCAPE,
     SCRIPT_WAIT_EDIT,  // "w MS": until the text box shows, at most MS
 };
+// One past the last command: keep it with the list above.
+constexpr int SCRIPT_OP_COUNT = SCRIPT_WAIT_EDIT + 1;
 
 struct ScriptCommand {
     ScriptOp op;

@@ -25,6 +25,7 @@ int no_gui_start(Canvas *) { return 0; }
 void no_step() {}
 void no_canvas_step(Canvas *) {}
 bool no_automation(uint32_t) { return true; }
+uint32_t no_timers() { return SHELL_IDLE_WAIT_MAX_MS; }
 
 void link_datagram(const uint8_t *data, int length, uint32_t from_addr, uint16_t from_port)
 {
@@ -39,7 +40,7 @@ void link_idle(uint32_t now_ms)
 }  // namespace
 
 ShellSteps shell_steps = {
-    no_gui_start, no_step, no_step, no_canvas_step, no_step, no_step,
+    no_gui_start, no_step, no_step, no_canvas_step, no_timers, no_step,
     no_step, no_step, send_discovery_broadcast, link_datagram, link_idle, no_automation,
 };
 
@@ -175,17 +176,18 @@ int shell_run()
     shell.start_ms = tick_ms();
     automation_install(shell.start_ms);
 
+    bool readable = true;  // the socket may hold datagrams
     for (;;) {
         int ev = window_poll_event();
         if (ev < 0) break;
         if (ev > 0) continue;  // events first: idle work waits for an empty queue
         uint32_t now = tick_ms();
         shell_resize_step(now);
-        shell_receive_step();
+        if (readable) shell_receive_step();
         shell_steps.link_idle(now);
-        shell_steps.gui_timer_handler();
+        uint32_t next = shell_steps.gui_timer_handler();
         if (!shell_steps.automation_step(tick_ms())) break;
-        sys.sleep_ms(SHELL_IDLE_SLEEP_MS);
+        readable = window_wait(next < SHELL_IDLE_WAIT_MAX_MS ? next : SHELL_IDLE_WAIT_MAX_MS, shell.sock);
     }
 
     sys.udp_close(shell.sock);

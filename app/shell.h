@@ -13,7 +13,9 @@ struct Canvas;
 constexpr int SHELL_CLIENT_W = 1280;
 constexpr int SHELL_CLIENT_H = 800;
 constexpr int SHELL_DATAGRAM_MAX = 1500;
-constexpr uint32_t SHELL_IDLE_SLEEP_MS = 5;
+// Longest wait between two idle passes; window events and datagrams end a
+// wait at once, and a toolkit timer that falls due sooner shortens it.
+constexpr uint32_t SHELL_IDLE_WAIT_MAX_MS = 10;
 
 struct ShellState {
     bool canvas_fixed;      // ZV_W chose the size: resizes leave the canvas alone
@@ -33,7 +35,8 @@ struct ShellSteps {
     void (*gui_startup_finish)();
     // The canvas buffers changed size: new draw buffer, display updated.
     void (*gui_canvas_changed)(Canvas *canvas);
-    void (*gui_timer_handler)();
+    // Runs the toolkit's timers; the milliseconds until the next falls due.
+    uint32_t (*gui_timer_handler)();
     // After a canvas change the current screen is shown again.
     void (*screen_reshow)();
 

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (strnlen(line, sizeof line) == sizeof line) abort();
         ScriptCommand cmd;
         script_parse(line, &cmd);
-        if (cmd.op < SCRIPT_NONE || cmd.op > SCRIPT_ESCAPE) abort();
+        if (cmd.op < SCRIPT_NONE || cmd.op >= SCRIPT_OP_COUNT) abort();
         if (strnlen(cmd.text, sizeof cmd.text) == sizeof cmd.text) abort();
     }
     fclose(f);

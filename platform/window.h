@@ -43,6 +43,12 @@ bool window_is_visible();
 // Gives the keyboard focus back to the window (from the text box).
 void window_focus();
 
+// Waits at most max_ms for work: a window event, GTK work that falls due,
+// scripted input, or data to read on fd (-1: none). Dispatches nothing; when
+// it found nothing for GTK, the next window_poll_event answers 0 without
+// asking again. False when fd has nothing to read.
+bool window_wait(uint32_t max_ms, int fd);
+
 // Posts a mouse event at a client point behind the ones already waiting, as
 // if it came from the mouse (scripted input).
 void window_post_mouse(int event, int client_x, int client_y);

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 // ---- 1. State ---------------------------------------------------------------
 
@@ -51,8 +52,7 @@ struct WindowState {
 
     const Canvas *canvas;
     cairo_surface_t *surface;  // the canvas as cairo sees it
-    uint16_t *padded;          // own copy when the canvas rows are not 4-byte aligned
-    int padded_stride;         // bytes per row of padded
+    uint32_t *shown;           // the canvas widened to 24-bit pixels, what the window paints
 
     int client_w, client_h;    // last allocation of the drawing area
     bool resize_pending;
@@ -64,6 +64,7 @@ struct WindowState {
 
     PostedMouse posted[POSTED_MAX];
     int posted_head, posted_count;
+    bool glib_quiet;  // the last wait found nothing ready for GTK
 };
 
 WindowState win;
@@ -85,16 +86,26 @@ void surface_drop()
 {
     if (win.surface) cairo_surface_destroy(win.surface);
     win.surface = nullptr;
-    g_free(win.padded);
-    win.padded = nullptr;
+    g_free(win.shown);
+    win.shown = nullptr;
 }
 
-void padded_copy(int x1, int y1, int x2, int y2)
+// Widens an area of the RGB565 canvas into the 24-bit copy the window paints
+// from, replicating the top bits as cairo's own conversion does. Painting a
+// 16-bit surface converts the bounding box of every area GTK redraws, most of
+// the screen when meters far apart move; this converts only what changed.
+void shown_copy(int x1, int y1, int x2, int y2)
 {
     const Canvas *c = win.canvas;
-    for (int y = y1; y <= y2; y++)
-        memcpy((uint8_t *)win.padded + (size_t)y * win.padded_stride + (size_t)x1 * 2,
-               c->frame + (size_t)y * c->w + x1, (size_t)(x2 - x1 + 1) * 2);
+    for (int y = y1; y <= y2; y++) {
+        const uint16_t *src = c->frame + (size_t)y * c->w + x1;
+        uint32_t *dst = win.shown + (size_t)y * c->w + x1;
+        for (int x = x1; x <= x2; x++) {
+            uint32_t v = *src++;
+            uint32_t r = (v >> 11) & 0x1F, g = (v >> 5) & 0x3F, b = v & 0x1F;
+            *dst++ = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+        }
+    }
 }
 
 gboolean on_draw(GtkWidget *, cairo_t *cr, gpointer)
@@ -125,17 +136,10 @@ void window_set_canvas(const Canvas *canvas)
     surface_drop();
     win.canvas = canvas;
     if (!canvas || !canvas->frame) return;
-    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB16_565, canvas->w);
-    uint8_t *pixels = (uint8_t *)canvas->frame;
-    if (stride != canvas->w * 2) {
-        // An odd width: cairo wants rows aligned to 4 bytes, the frame buffer
-        // has none, so the window keeps its own padded copy.
-        win.padded = (uint16_t *)g_malloc0((size_t)stride * canvas->h);
-        win.padded_stride = stride;
-        pixels = (uint8_t *)win.padded;
-        padded_copy(0, 0, canvas->w - 1, canvas->h - 1);
-    }
-    win.surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB16_565, canvas->w, canvas->h, stride);
+    win.shown = (uint32_t *)g_malloc((size_t)canvas->w * canvas->h * 4);
+    shown_copy(0, 0, canvas->w - 1, canvas->h - 1);
+    win.surface = cairo_image_surface_create_for_data((unsigned char *)win.shown, CAIRO_FORMAT_RGB24, canvas->w,
+                                                      canvas->h, canvas->w * 4);
     if (win.area) gtk_widget_queue_draw(win.area);
 }
 
@@ -148,7 +152,7 @@ void window_invalidate(int x1, int y1, int x2, int y2)
     if (x2 >= c->w) x2 = c->w - 1;
     if (y2 >= c->h) y2 = c->h - 1;
     if (x2 < x1 || y2 < y1) return;
-    if (win.padded) padded_copy(x1, y1, x2, y2);
+    shown_copy(x1, y1, x2, y2);
     cairo_surface_mark_dirty_rectangle(win.surface, x1, y1, x2 - x1 + 1, y2 - y1 + 1);
     // The client rectangle covering the area, one pixel wider on each side
     // for the filter's reach into the neighbours.
@@ -403,9 +407,38 @@ int window_poll_event()
 {
     if (posted_take()) return 1;
     if (win.closed) return -1;
+    if (win.glib_quiet) {
+        win.glib_quiet = false;
+        return 0;
+    }
     if (!gtk_events_pending()) return 0;
     gtk_main_iteration_do(FALSE);
     return 1;
+}
+
+bool window_wait(uint32_t max_ms, int fd)
+{
+    if (win.posted_count > 0) return true;
+    GMainContext *ctx = g_main_context_default();
+    if (!g_main_context_acquire(ctx)) return true;
+    // GLib's own iteration steps without the dispatch: the next
+    // window_poll_event dispatches whatever this found ready.
+    gint prio = 0;
+    gboolean ready = g_main_context_prepare(ctx, &prio);
+    std::vector<GPollFD> fds(16);
+    gint timeout = -1, n;
+    while ((n = g_main_context_query(ctx, prio, &timeout, fds.data(), (gint)fds.size() - 1)) >=
+           (gint)fds.size())
+        fds.resize((size_t)n + 1);
+    uint32_t wait = ready ? 0 : max_ms;
+    if (timeout >= 0 && (uint32_t)timeout < wait) wait = (uint32_t)timeout;
+    gint count = n;
+    if (fd >= 0) fds[(size_t)count++] = GPollFD{fd, G_IO_IN, 0};
+    g_poll(fds.data(), (guint)count, (gint)wait);
+    // Nothing ready now: the poll that would follow at once is spared.
+    win.glib_quiet = !g_main_context_check(ctx, prio, fds.data(), n);
+    g_main_context_release(ctx);
+    return fd < 0 || (fds[(size_t)n].revents & (G_IO_IN | G_IO_ERR | G_IO_HUP)) != 0;
 }
 
 // ---- 6. Native text box -------------------------------------------------------

@@ -125,6 +125,45 @@ void layout_update_core(lv_obj_t *obj)
     }
 }
 
+// True when the object draws nothing but a flat fill of its own area, so a
+// pixel inside both its old and its new size looks the same in both: a plain
+// object without children, corners, border, gradient, image, extra draw size
+// or a callback that draws, inside a parent that clips it.
+bool draws_flat(const lv_obj_t *obj)
+{
+    if (obj->class_p != &lv_obj_class || obj->child_cnt > 0 || obj->ext_draw_size != 0) return false;
+    if (!obj->parent || lv_obj_has_flag(obj->parent, LV_OBJ_FLAG_OVERFLOW_VISIBLE)) return false;
+    for (uint16_t i = 0; i < obj->event_dsc_cnt; i++) {
+        uint32_t f = obj->event_dsc[i].filter & ~(uint32_t)LV_EVENT_PREPROCESS;
+        if (f == LV_EVENT_ALL || (f >= LV_EVENT_COVER_CHECK && f <= LV_EVENT_DRAW_PART_END)) return false;
+    }
+    return lv_obj_get_style_radius(obj, LV_PART_MAIN) == 0 && lv_obj_get_style_border_width(obj, LV_PART_MAIN) == 0 &&
+           lv_obj_get_style_bg_grad_dir(obj, LV_PART_MAIN) == LV_GRAD_DIR_NONE &&
+           lv_obj_get_style_bg_grad(obj, LV_PART_MAIN) == nullptr &&
+           lv_obj_get_style_bg_img_src(obj, LV_PART_MAIN) == nullptr;
+}
+
+// Invalidates what a size change from ori to the object's coords (same top
+// left corner) gained or lost: the rows below the shorter height and the
+// columns right of the narrower width. What it lost lies outside its new
+// area, so the parent (which clips it) takes the invalidation.
+void invalidate_size_change(const lv_obj_t *obj, const lv_area_t *ori)
+{
+    if (lv_obj_has_flag(obj, LV_OBJ_FLAG_HIDDEN)) return;
+    const lv_obj_t *parent = obj->parent;
+    const lv_area_t &c = obj->coords;
+    lv_coord_t x2 = LV_MAX(c.x2, ori->x2), y2 = LV_MAX(c.y2, ori->y2);
+    lv_coord_t x2_min = LV_MIN(c.x2, ori->x2), y2_min = LV_MIN(c.y2, ori->y2);
+    if (y2_min < y2) {
+        lv_area_t rows = {c.x1, (lv_coord_t)(y2_min + 1), x2, y2};
+        lv_obj_invalidate_area(parent, &rows);
+    }
+    if (x2_min < x2) {
+        lv_area_t cols = {(lv_coord_t)(x2_min + 1), c.y1, x2, y2};
+        lv_obj_invalidate_area(parent, &cols);
+    }
+}
+
 void mark_children_dirty(lv_obj_t *obj)
 {
     for (uint32_t i = 0; i < obj->child_cnt; i++) lv_obj_mark_layout_as_dirty(obj->children[i]);
@@ -216,7 +255,9 @@ bool lv_obj_refr_size(lv_obj_t *obj)
     if (obj->h_layout && lv_obj_is_layout_positioned(obj)) h = lv_area_get_height(&obj->coords);
     if (lv_area_get_width(&obj->coords) == w && lv_area_get_height(&obj->coords) == h) return false;
 
-    if (obj->laid_out) lv_obj_invalidate(obj);
+    // A flat fill only redraws the strip it gained or lost.
+    bool flat = obj->laid_out && draws_flat(obj);
+    if (obj->laid_out && !flat) lv_obj_invalidate(obj);
     lv_area_t ori = obj->coords;
     obj->coords.x2 = (lv_coord_t)(obj->coords.x1 + w - 1);
     obj->coords.y2 = (lv_coord_t)(obj->coords.y1 + h - 1);
@@ -231,7 +272,12 @@ bool lv_obj_refr_size(lv_obj_t *obj)
     }
     if (lv_event_send(obj, LV_EVENT_SIZE_CHANGED, &ori) != LV_RES_OK) return true;
     lv_obj_refresh_ext_draw_size(obj);
-    if (obj->laid_out) lv_obj_invalidate(obj);
+    if (flat && obj->ext_draw_size == 0) {
+        invalidate_size_change(obj, &ori);
+    } else if (obj->laid_out) {
+        if (flat) lv_obj_invalidate_area(obj->parent, &ori);
+        lv_obj_invalidate(obj);
+    }
     return true;
 }
 

@@ -115,10 +115,22 @@ void lv_obj_report_style_change(lv_style_t *style)
         for (uint32_t i = 0; i < d->screen_cnt; i++) report_tree(d->screens[i], style);
 }
 
+// Size and place of the main part: the layout pass redraws the old and the
+// new area when the object really moves or resizes, so the change itself
+// needs no redraw.
+static bool geometry_only(lv_part_t part, lv_style_prop_t prop)
+{
+    return part == LV_PART_MAIN && (prop == LV_STYLE_WIDTH || prop == LV_STYLE_MIN_WIDTH ||
+                                    prop == LV_STYLE_MAX_WIDTH || prop == LV_STYLE_HEIGHT ||
+                                    prop == LV_STYLE_MIN_HEIGHT || prop == LV_STYLE_MAX_HEIGHT ||
+                                    prop == LV_STYLE_X || prop == LV_STYLE_Y || prop == LV_STYLE_ALIGN);
+}
+
 void lv_obj_refresh_style(lv_obj_t *obj, lv_part_t part, lv_style_prop_t prop)
 {
     uint8_t flags = _lv_style_prop_lookup_flags(prop);
-    lv_obj_invalidate(obj);
+    bool geometry = geometry_only(part, prop);
+    if (!geometry) lv_obj_invalidate(obj);
     if (flags & LV_STYLE_PROP_LAYOUT_REFR) {
         // Padding and border move the children too.
         lv_obj_mark_layout_as_dirty(obj);
@@ -126,7 +138,7 @@ void lv_obj_refresh_style(lv_obj_t *obj, lv_part_t part, lv_style_prop_t prop)
         if ((flags & LV_STYLE_PROP_PARENT_LAYOUT_REFR) && obj->parent) lv_obj_mark_layout_as_dirty(obj->parent);
     }
     if (flags & LV_STYLE_PROP_EXT_DRAW) lv_obj_refresh_ext_draw_size(obj);
-    lv_obj_invalidate(obj);
+    if (!geometry) lv_obj_invalidate(obj);
     lv_event_send(obj, LV_EVENT_STYLE_CHANGED, nullptr);
     if ((flags & LV_STYLE_PROP_INHERIT) && (part == LV_PART_ANY || part == LV_PART_MAIN))
         refresh_children_style(obj);

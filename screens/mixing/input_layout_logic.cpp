@@ -55,8 +55,10 @@ int selector_leading_rows(const ModelDescriptor *m)
 
 int selector_rows_for(int k)
 {
-    int r = k > 16 ? (k + 1) / 2 : k == 16 ? 8 : k / 2;
-    // A list of fewer than two rows still needs one row per column.
+    // Two entries a line, 8 for 16 rows. An odd list below 16 needs its
+    // extra line too, or its last entry falls below the column; a list of
+    // fewer than two rows still gets one line.
+    int r = (k + 1) / 2;
     return r < 1 ? 1 : r;
 }
 

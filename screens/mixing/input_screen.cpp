@@ -365,9 +365,13 @@ void copy_indicator_build(lv_obj_t *parent)
     lv_obj_align(img, LV_ALIGN_TOP_MID, 0, 6);
     char name[40];
     input_row_display_name(clip, name, 34);
+    // The name is set afterwards so it is not translated; it keeps the boxed
+    // label's rule: centred, or from the left when wider than its box.
     lv_obj_t *l = ui_make_boxed_label(box, 0, 40, 62, "", 2, 0x52FF52, 2);
     lv_label_set_text(l, name);
-    lv_obj_align(l, LV_ALIGN_CENTER, 0, 0);
+    lv_point_t size;
+    lv_txt_get_size(&size, name, font_for_size(2), 0, 0, LV_COORD_MAX, LV_TEXT_FLAG_NONE);
+    lv_obj_align(l, size.x > 62 ? LV_ALIGN_LEFT_MID : LV_ALIGN_CENTER, 0, 0);
 }
 
 void knob_fader_shown_cb(void)

@@ -8,6 +8,7 @@
 
 #include "model/model.h"
 #include "model/param.h"
+#include "screens/mixing/channel_names.h"
 
 const DynKnobDesc dyn_comp_knobs[6] = {
     {"GAIN", -7, 1, 0, 1200, 1400, 3, 0, 0, 0, 3, 0},
@@ -364,4 +365,24 @@ void dyn_sidechain_source_write(int row, int type, uint16_t v)
     if (partner < 0 || partner == row) return;
     uint16_t id = dyn_sidechain_word(chan_block_base(partner), type);
     if (param_get(id) != v) param_set(id, v);
+}
+
+void dyn_sidechain_source_name(int row, char *dst, size_t n)
+{
+    const ModelDescriptor *m = model_desc;
+    char def[24];
+    snprintf(def, sizeof def, "CH%d", row + 1);
+    // Name slots past the rows belong to the FX returns and buses.
+    if (row < 0 || row > 25 || row >= m->row_count) {
+        snprintf(dst, n, "%s", def);
+        return;
+    }
+    auto label_of = [m](int r) -> const char * {
+        if (r < 0 || r >= m->row_count || !m->row_labels || !m->row_labels[r] || !m->row_labels[r][0]) return nullptr;
+        return m->row_labels[r];
+    };
+    const char *label = label_of(row);
+    if (!label && m->row_partner) label = label_of(m->row_partner[row]);
+    if (label) snprintf(def, sizeof def, "%s", label);
+    stored_name_or_default(name_slot_of_channel(row), def, dst, n);
 }

@@ -82,3 +82,7 @@ int dyn_sidechain_rows(int *out, int capacity);
 // to its partner (the fixed stereo partner, else the linked channel) when
 // the partner's differs. Through param_set.
 void dyn_sidechain_source_write(int row, int type, uint16_t v);
+// The name a sidechain source row shows: "CH%d" past the 26 named rows (a
+// source value from the console can point beyond them); else the stored
+// name, or the row's label, or its fixed partner's, or "CH%d".
+void dyn_sidechain_source_name(int row, char *dst, size_t n);

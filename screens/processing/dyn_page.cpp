@@ -276,7 +276,7 @@ void flag_toggle_cb(lv_event_t *e)
 
 void source_name(int row, char *dst, size_t n)
 {
-    channel_display_name(row, dst, n);
+    dyn_sidechain_source_name(row, dst, n);
 }
 
 void popup_highlight(void)

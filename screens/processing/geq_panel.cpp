@@ -139,23 +139,23 @@ void band_view_set(GeqBandView *v, int tenths)
         snprintf(text, sizeof text, "+%d.%d", b / 10, b % 10);
         color = 0x52FF7B;
         lv_obj_set_style_bg_opa(v->bar, LV_OPA_COVER, 0);
-        ui_set_bg_color_raw(v->box, 0x0E341A);
+        ui_set_bg_color(v->box, 0x0E341A, LV_OPA_COVER);
     } else if (b < 0) {
         snprintf(text, sizeof text, "-%d.%d", -b / 10, -b % 10);
         color = 0xFFD63C;
         lv_obj_set_style_bg_opa(v->bar, LV_OPA_COVER, 0);
-        ui_set_bg_color_raw(v->box, 0x3C320A);
+        ui_set_bg_color(v->box, 0x3C320A, LV_OPA_COVER);
     } else {
         snprintf(text, sizeof text, "0.0");
         color = 0x969696;
         lv_obj_set_style_bg_opa(v->bar, LV_OPA_TRANSP, 0);
-        ui_set_bg_color_raw(v->box, 0x000000);
+        ui_set_bg_color(v->box, 0x000000, LV_OPA_COVER);
     }
-    // The theme's remap would turn this amber into its accent blue; a cut
-    // must read amber against the green of a boost.
-    lv_obj_set_style_bg_color(v->bar, ui_color_raw(color), 0);
+    // Bar and text in the theme's colours: a boost reads green, a cut in
+    // the accent, like every other themed colour of the interface.
+    lv_obj_set_style_bg_color(v->bar, ui_color(color), 0);
     lv_label_set_text(v->label, text);
-    lv_obj_set_style_text_color(v->label, ui_color_raw(color), 0);
+    lv_obj_set_style_text_color(v->label, ui_color(color), 0);
 }
 
 int band_step(void *ctx, int step)
@@ -457,7 +457,7 @@ void geq_panel_build(lv_obj_t *parent, int32_t xo, int32_t yo, const GeqPanelLay
     auto Y = [&](int32_t y) { return (lv_coord_t)(design_y(y) - yo); };
     ui_make_label(parent, X(W / 2 - 4), Y(92), design_x(400), "GRAPHIC EQUALIZER", 6, 0xFFFFFF, UI_ALIGN_CENTER);
     lv_obj_t *frame = ui_make_box(parent, X(232), Y(138), design_x(W - 72), design_y(390));
-    ui_set_bg_color_raw(frame, 0x4A484A);
+    ui_set_bg_color(frame, 0x4A484A, LV_OPA_COVER);
     lv_obj_set_style_radius(frame, 4, 0);
     if (panel.in >= 0) level_meter_with_scale(parent, xo, yo, 214, 171, 314, panel.in, "IN");
     if (panel.out >= 0) level_meter_with_scale(parent, xo, yo, W + 182, 171, 314, panel.out, "OUT");
@@ -484,9 +484,9 @@ void geq_panel_build(lv_obj_t *parent, int32_t xo, int32_t yo, const GeqPanelLay
         lv_obj_clear_flag(v->slider, (lv_obj_flag_t)(LV_OBJ_FLAG_SCROLLABLE | LV_OBJ_FLAG_SCROLL_CHAIN));
         const lv_coord_t track_x = (lv_coord_t)((design_x(sw) - 8) / 2);
         lv_obj_t *track = ui_make_box(v->slider, track_x, 0, 8, design_y(314));
-        ui_set_bg_color_raw(track, 0x000000);
+        ui_set_bg_color(track, 0x000000, LV_OPA_COVER);
         lv_obj_t *mark = ui_make_box(v->slider, (lv_coord_t)(track_x + 4 - 13), design_y(GEQ_ZERO_Y), 26, 1);
-        ui_set_bg_color_raw(mark, 0x969696);
+        ui_set_bg_color(mark, 0x969696, LV_OPA_COVER);
         v->bar = ui_make_box(v->slider, track_x, design_y(GEQ_ZERO_Y), 8, 1);
         v->box = ui_make_box(parent, X(x + sw / 2 - 28), Y(490), design_x(56), design_y(24));
         lv_obj_set_style_radius(v->box, 3, 0);
@@ -532,7 +532,7 @@ void geq_insert_view_build(lv_obj_t *c)
     peq.geq_view_shown = false;
     if (!b) return;
     lv_obj_t *view = ui_make_box(c, design_x(190), design_y(64), design_x(1122), design_y(626));
-    ui_set_bg_color_raw(view, 0x10414A);
+    ui_set_bg_color(view, 0x10414A, LV_OPA_COVER);
     lv_obj_add_flag(view, LV_OBJ_FLAG_HIDDEN);
     peq.geq_view = view;
     int32_t in, out;
@@ -542,7 +542,8 @@ void geq_insert_view_build(lv_obj_t *c)
     // and RESET at W + 76 .. W + 160 stay inside the view's right edge.
     static const GeqPanelLayout layout = {930};
     geq_panel_build(view, design_x(190), design_y(64), &layout, &geq_insert_ops);
-    peq.geq_title = ui_make_label(view, 10, 28, design_x(160), "GEQ A", 4, 0x9CCFFF, UI_ALIGN_LEFT);
+    peq.geq_title = ui_make_label(view, design_x(10), design_y(28), design_x(160), "GEQ A", 4, 0x9CCFFF,
+                                  UI_ALIGN_LEFT);
     UiButton gb = ui_make_button(c, design_x(1165), design_y(272), design_x(144), design_y(72), "GEQ", 4);
     lv_obj_t *arrow = lv_label_create(gb.obj);
     lv_label_set_text(arrow, LV_SYMBOL_RIGHT);

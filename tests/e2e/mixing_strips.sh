@@ -41,7 +41,7 @@ grep -qx '3223=3' "$h" || bad "no colour write"
 c=$(grep -n 'rx k=3 .*8007030c9700' "$out/sim.log" | head -n 1 | cut -d: -f1)
 k=$(grep -n 'rx k=47 ' "$out/sim.log" | head -n 1 | cut -d: -f1)
 [ -n "$c" ] && [ -n "$k" ] && [ "$c" -lt "$k" ] || bad "colour ($c) not before the name ($k)"
-grep -q '^16500 name 1 -> ok Vox$' "$out/sim.replies" || bad "console holds name '$(grep 'name 1 ->' "$out/sim.replies")'"
+grep -q '^500 name 1 -> ok Vox$' "$out/sim.replies" || bad "console holds name '$(grep 'name 1 ->' "$out/sim.replies")'"
 # LINK L&R: main R takes main L's block, the L&R bit (0x10) set last; off clears it.
 on=$(line '3056=17'); off=$(line '3056=1'); r0=$(line '2657=1200')
 [ -n "$on" ] && [ -n "$off" ] && [ -n "$r0" ] && [ "$r0" -lt "$on" ] && [ "$on" -lt "$off" ] || bad "LINK L&R order"
@@ -51,13 +51,21 @@ a=$(line '1906=1200')
 [ -n "$a" ] && [ "$(sed -n "$a,$((a + 3))p" "$h" | tr '\n' ' ')" = "1906=1200 1907=1200 1906=0 1907=0 " ] || bad "bus solo"
 # CH5's 48v opened the PHANTOM POWER question; CANCEL left it off.
 ! grep -q '^313=' "$h" || bad "48 V written without confirmation"
-[ -f "$out/phantom.png" ] || bad "no phantom capture"
-# The console's level change moved CH1's cap to 0 dB (a bright cap pixel
-# where the strip was dark before), and its LEVEL text with it.
-before=$("$bmp2png" --pixel "$out/link_lr.bmp" 70 140 | cut -d' ' -f3)
-after=$("$bmp2png" --pixel "$out/after.bmp" 70 140 | cut -d' ' -f3)
+# The question was open in its capture: TURN ON 48V's red inside it.
+p=$("$bmp2png" --pixel "$out/phantom.bmp" 1000 590 | cut -d' ' -f3)
+[ "$((16#${p:0:2}))" -gt 176 ] && [ "$((16#${p:2:2}))" -lt 112 ] || bad "no PHANTOM POWER question in its capture ($p)"
+# The console's level change moved CH1's cap to 0 dB: bright cap pixels in
+# a short column through the 0 dB place, where the strip was dark before (a
+# column, not one pixel, so the cap's dark middle line cannot hide it).
+col=""; for y in $(seq 128 2 156); do col="$col 70 $y"; done
 bright() { [ $((16#${1:0:2})) -gt 176 ] && [ $((16#${1:2:2})) -gt 176 ]; }
-! bright "$before" && bright "$after" || bad "cap pixel before $before after $after"
+bright_in() {
+    for c in $("$bmp2png" --pixel "$1" $col | cut -d' ' -f3); do bright "$c" && return 0; done
+    return 1
+}
+! bright_in "$out/link_lr.bmp" && bright_in "$out/after.bmp" ||
+    bad "cap column before: $("$bmp2png" --pixel "$out/link_lr.bmp" $col | cut -d' ' -f3 | tr '\n' ' ')" \
+        "after: $("$bmp2png" --pixel "$out/after.bmp" $col | cut -d' ' -f3 | tr '\n' ' ')"
 # The console's new name for slot 0 replaced "CH1" on the strip: a row of
 # pixels through the name is the same in two earlier captures and differs
 # after the rename.

@@ -21,7 +21,10 @@
 # --sim-args passes further flags to the console (word-split). With --sim-ctl
 # the console's control port is in DIR/sim.port; --sim-cmds FILE sends its
 # lines "MS COMMAND..." to the console MS milliseconds after the script
-# started (the log's "roteiro: inicio"; answers in DIR/sim.replies); after the program ends the console's
+# started (the log's "roteiro: inicio"; answers in DIR/sim.replies); a line
+# "@TEXT" (one word) holds the lines after it until the program's log has a
+# line containing TEXT (say a capture's name), so they follow what the script
+# did, not a guessed time; after the program ends the console's
 # whole write history goes to DIR/sim.history (one ID=VALUE a line, arrival
 # order) and its counters to DIR/sim.stats. The pairs (ZV_W=321x240,
 # ZV_C=..., ZV_LT=1). With --window-png the window itself, native text box
@@ -123,6 +126,13 @@ if [ -n "$simcmds" ] && [ -n "$simctl" ] && [ -n "$sim" ]; then
         t0=$(date +%s%N)
         while read -r at cmd || [ -n "$at" ]; do
             case "$at" in ''|'#'*) continue ;; esac
+            if [ "${at#@}" != "$at" ]; then
+                while ! grep -qF -- "${at#@}" "$out/log.txt" 2>/dev/null; do
+                    kill -0 "$pid" 2>/dev/null || break
+                    sleep 0.05
+                done
+                continue
+            fi
             now=$((($(date +%s%N) - t0) / 1000000))
             [ "$at" -gt "$now" ] && sleep "$(awk -v ms="$((at - now))" 'BEGIN { printf "%.3f", ms / 1000 }')"
             # shellcheck disable=SC2086

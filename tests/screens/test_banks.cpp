@@ -2,10 +2,16 @@
 // the sends column, sends on faders, and rows or models without strips.
 #include "screens/mixing/banks.h"
 
+#include "link/names.h"
+#include "model/hooks.h"
 #include "screens/mixing/channel_names.h"
+#include "screens/mixing/mix_ops.h"
+#include "screens/mixing/phantom.h"
 #include "screens/mixing/strips.h"
 #include "strips_fixture.h"
 #include "ui/screen_logic.h"
+#include "ui/ui_look.h"
+#include "ui/ui_widgets.h"
 
 namespace {
 
@@ -277,6 +283,73 @@ TEST(BanksSmall, EveryPageAt320x240)
     hooks_reset();
     param_store_reset();
     bank_memory_reset();
+}
+
+}  // namespace
+
+namespace {
+
+// What lies on the top layer or in a timer outlives the screen under it:
+// the rename dialog across a console rename (the same screen rebuilt), the
+// PHANTOM POWER question across a rebuild and a page switch, CLEAR SOLO's
+// poll after its button went with its page. Run under ASan.
+TEST_F(Banks, DialogsAndTheSoloPollOutliveTheirScreens)
+{
+    const ModelDescriptor *m = model_desc;
+    screen_show(SCREEN_FADER_BANK, 0);
+    lv_event_send(strips::button(screen(), "CH2"), LV_EVENT_LONG_PRESSED, nullptr);
+    ASSERT_NE(name_color_dialog_layer(), nullptr);
+    // The console renames CH2 meanwhile: the bank is rebuilt under the open
+    // dialog, which stays and still applies.
+    name_slot_store(&channel_names[1], (const uint8_t *)"Lead", 4);
+    hooks.screen_refresh_after_rename();
+    tk::advance(40);
+    ASSERT_NE(name_color_dialog_layer(), nullptr);
+    EXPECT_NE(strips::find_label(screen(), "Lead"), nullptr);
+    forget();
+    strips::edit().text = "Vox";
+    strips::click(strips::button(name_color_dialog_layer(), "APPLY"));
+    tk::advance(40);
+    EXPECT_EQ(name_color_dialog_layer(), nullptr);
+    ASSERT_EQ(strips::sent().names.size(), 1u);
+    EXPECT_EQ(strips::sent().names[0], "1:Vox");
+
+    // 48 V: a rebuild of the same page keeps the question; its answer still
+    // reaches the word; a page switch closes it.
+    uint16_t ph = ch(0, m->ch_phantom);
+    param_set_local(ph, 0);
+    strips::click(strips::button(screen(), "48v"));
+    ASSERT_NE(phantom_dialog_layer(), nullptr);
+    screen_show(SCREEN_FADER_BANK, -1);
+    tk::advance(40);
+    ASSERT_NE(phantom_dialog_layer(), nullptr);
+    forget();
+    strips::click(strips::button(phantom_dialog_layer(), "TURN ON 48V"));
+    tk::advance(40);
+    EXPECT_EQ(writes(), (std::vector<Write>{{ph, 1}}));
+    param_set_local(ph, 0);
+    strips::click(strips::button(screen(), "48v"));
+    ASSERT_NE(phantom_dialog_layer(), nullptr);
+    screen_show(SCREEN_FADER_BANK, 1);
+    tk::advance(40);
+    EXPECT_EQ(phantom_dialog_layer(), nullptr);
+
+    // CLEAR SOLO: its page goes, the poll runs on, the next page's button
+    // shows the state.
+    screen_show(SCREEN_FADER_PAGE, 6);
+    lv_obj_t *clear = strips::button(screen(), "CLEAR SOLO");
+    ASSERT_NE(clear, nullptr);
+    screen_show(SCREEN_FADER_BANK, 0);
+    bus_solo_set(0, true);
+    tk::advance(400);
+    bus_solo_set(0, false);
+    tk::advance(400);
+    bus_solo_set(0, true);
+    screen_show(SCREEN_FADER_PAGE, 6);
+    tk::advance(400);
+    lv_color_t amber = ui_c565(rgb565(ui_button_look_body(5)));
+    EXPECT_EQ(lv_obj_get_style_bg_color(strips::button(screen(), "CLEAR SOLO"), 0).full, amber.full);
+    bus_solo_set(0, false);
 }
 
 }  // namespace

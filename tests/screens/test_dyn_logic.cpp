@@ -7,6 +7,7 @@
 #include "model/hooks.h"
 #include "model/model.h"
 #include "model/param.h"
+#include "link/names.h"
 #include "screens/processing/dyn_logic.h"
 
 namespace {
@@ -207,6 +208,25 @@ TEST_F(DynSidechain, SourceRowsListAFixedPairOnce)
         pair_entries += rows[i] == 24;
     }
     EXPECT_EQ(pair_entries, 1);
+}
+
+TEST_F(DynSidechain, SourceNames)
+{
+    for (NameTableSlot &s : channel_names) s = NameTableSlot{};
+    // Slot 26 is the first FX return's name: a source row past the rows
+    // must not show it.
+    name_slot_store(&channel_names[26], (const uint8_t *)"REVERB", 6);
+    name_slot_store(&channel_names[3], (const uint8_t *)"KICK", 4);
+    const struct {
+        int row;
+        const char *name;
+    } rows[] = {{3, "KICK"}, {4, "CH5"}, {24, "DIGI"}, {25, "DIGI"}, {26, "CH27"}, {40, "CH41"}};
+    char buf[40];
+    for (const auto &r : rows) {
+        dyn_sidechain_source_name(r.row, buf, sizeof buf);
+        EXPECT_STREQ(buf, r.name) << r.row;
+    }
+    for (NameTableSlot &s : channel_names) s = NameTableSlot{};
 }
 
 }  // namespace

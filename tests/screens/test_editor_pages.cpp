@@ -163,6 +163,28 @@ TEST_F(Editors, ScreenSwitchWithPopupsOpenAndLateChanges)
     EXPECT_NE(peq.graph, nullptr);
 }
 
+TEST_F(Editors, RebuildWithTheSidechainPopupOpenAndTheReReadPending)
+{
+    // The console's capabilities arrive while the page is open: the screen is
+    // rebuilt with the popup open and the 150 ms re-read still waiting.
+    param_set_local(8193, 0x81);
+    open(2);
+    lv_event_send(dyn_page_view().sidechain, LV_EVENT_CLICKED, nullptr);
+    ASSERT_NE(dyn_page_view().popup, nullptr);
+    dynamics_meter_demo_caps();
+    screen_show(SCREEN_PROCESSING, -1);
+    EXPECT_EQ(dyn_page_view().popup, nullptr);
+    ASSERT_NE(dyn_page_view().detector, nullptr);  // the page now has the console's extras
+    param_notify(8193, 0);                          // sidechain withdrawn, then offered again
+    param_notify(8193, 0x81);
+    tk::advance(400);
+    lv_event_send(dyn_page_view().sidechain, LV_EVENT_CLICKED, nullptr);
+    ASSERT_NE(dyn_page_view().popup, nullptr);
+    screen_show(0, 0);
+    tk::advance(400);
+    EXPECT_EQ(dyn_page_view().popup, nullptr);
+}
+
 TEST_F(Editors, CompressorResetKeepsFlagBitsAndSidechainPopupGreysTheOwnPair)
 {
     dynamics_meter_demo_caps();
@@ -334,6 +356,8 @@ TEST_F(Editors, GeqViewSlidersOnACanvas800High)
     open(0);
     ASSERT_TRUE(peq.geq_view_shown);
     EXPECT_STREQ(lv_label_get_text(peq.geq_title), "GEQ A");
+    EXPECT_EQ(lv_obj_get_x(peq.geq_title), 8);  // (10, 28) design units inside the view
+    EXPECT_EQ(lv_obj_get_y(peq.geq_title), 22);
     EXPECT_TRUE(lv_obj_has_flag(peq.title, LV_OBJ_FLAG_HIDDEN));
     lv_obj_t *s = geq_band_slider(0);
     ASSERT_NE(s, nullptr);
@@ -355,6 +379,20 @@ TEST_F(Editors, GeqViewSlidersOnACanvas800High)
     tk::release();
     tk::advance(30);
     EXPECT_EQ((int8_t)(param_get(2992) & 0xFF), 60);
+    // Boost and cut take the theme's colours, text and bar alike: green and
+    // the accent (the cut's 0xFFD63C is an orange hue the theme makes blue).
+    const struct {
+        uint16_t word;
+        const char *text;
+        uint16_t color;
+    } looks[] = {{60, "+6.0", 0x3DED}, {0x88, "-12.0", 0x059C}};
+    for (const auto &l : looks) {
+        param_set_local(2992, l.word);
+        tk::advance(30);
+        lv_obj_t *label = geq_band_label(0);
+        EXPECT_STREQ(lv_label_get_text(label), l.text);
+        EXPECT_EQ(lv_obj_get_style_text_color(label, LV_PART_MAIN).full, l.color) << l.text;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "link/names.h"
 #include "screens/mixing/channel_names.h"
 #include "screens/mixing/input_layout_logic.h"
+#include "screens/mixing/mix_ops.h"
 
 namespace {
 
@@ -115,6 +116,35 @@ TEST_F(InputScreen, LongNamesAreCutToTheirPlacesBuffers)
     channel_names[name_slot_of_channel(0)] = NameTableSlot{};
 }
 
+TEST_F(InputScreen, CopyIndicatorNameStartsAtItsLeftWhenTooWide)
+{
+    // The indicator's label centres a name that fits its 62 pixels; a wider
+    // one starts at the left, so its first characters show.
+    struct Case {
+        const char *name;
+        bool left;
+    } cases[] = {{"AB", false}, {"ABCDEFGHIJKLMNOPQRST", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        name_slot_store(&channel_names[name_slot_of_channel(0)], (const uint8_t *)c.name, strlen(c.name));
+        channel_copy(0);
+        show(8);
+        lv_obj_t *label = nullptr;
+        walk(screen_container(), [&](lv_obj_t *o) {
+            if (is_label(o) && strcmp(lv_label_get_text(o), c.name) == 0 && area(o).y1 < design_y(72)) label = o;
+        });
+        ASSERT_TRUE(label);
+        lv_area_t box = area(lv_obj_get_parent(label)), a = area(label);
+        EXPECT_EQ(box.x1, design_x(736));
+        if (c.left)
+            EXPECT_EQ(a.x1, box.x1);
+        else
+            EXPECT_LE(abs((a.x1 - box.x1) - (box.x2 - a.x2)), 1);
+    }
+    channel_clipboard_reset();
+    channel_names[name_slot_of_channel(0)] = NameTableSlot{};
+}
+
 TEST_F(InputScreen, SourceSelectFollowsTheTrackThatPlaysIntoTheRow)
 {
     const uint16_t sw = 2847 + 3;
@@ -217,6 +247,18 @@ TEST_F(InputScreen, SelectorOfTwentyFourRowsHasTwelveRowsPerColumn)
     EXPECT_EQ(selector_rows_for(0), 1);
     EXPECT_EQ(selector_rows_for(1), 1);
     EXPECT_EQ(selector_layout(1).base_h, 614);
+}
+
+TEST_F(InputScreen, SelectorOfAnyLengthStaysInsideItsColumn)
+{
+    // Two entries a line: an odd list needs (k + 1) / 2 lines, and its last
+    // entry must still end above the sends (70 + 614).
+    for (int k = 1; k <= 32; k++) {
+        SCOPED_TRACE(k);
+        SelectorLayout l = selector_layout(selector_rows_for(k));
+        SelectorCell last = selector_cell(&l, k - 1);
+        EXPECT_LE(last.y + last.h, 684);
+    }
 }
 
 TEST_F(InputScreen, ProcessingRowMakesRoomForTheInsert)

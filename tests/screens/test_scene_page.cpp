@@ -515,3 +515,66 @@ TEST_F(ScenePage, ImportWithoutTheMarkerIsRepairedAndGetsItsCheckWord)
 }
 
 }  // namespace
+
+namespace {
+
+// Answers the last message sent, as the console would, until nothing is
+// left to answer or the import ends.
+void answer_import(int steps, uint8_t scene)
+{
+    for (int i = 0; i < steps && scene_import_state() != 0; i++) {
+        if (sent.empty()) {
+            tk::advance(10);
+            continue;
+        }
+        Sent s = sent.back();
+        sent.clear();
+        if (s.kind == MSG_SCENE_IMPORT_VALUES || s.kind == MSG_SCENE_IMPORT_TEXT || s.kind == MSG_SCENE_IMPORT_NAME ||
+            s.kind == MSG_SCENE_IMPORT_FINISH)
+            reply(s.kind, {scene});
+        tk::advance(s.kind == MSG_SCENE_IMPORT_NAME ? 535 : 15);
+    }
+}
+
+}  // namespace
+
+TEST_F(ScenePage, ImportOutlivesARebuiltPageAndGivesUpWithThePageGone)
+{
+    std::vector<uint16_t> values(3630, 7);
+    std::vector<uint8_t> file = scene_file_of(values, 1);
+
+    // A read-out restart rebuilds the page mid-upload: the upload goes on
+    // with the new page's handlers and ends in success.
+    build();
+    select(3);
+    sent.clear();
+    scene_import_file_cb(file.data(), file.size(), nullptr);
+    ASSERT_EQ(scene_import_state(), 1);
+    answer_import(10, 4);
+    ASSERT_EQ(scene_import_state(), 1);
+    build();
+    EXPECT_NE(shown("IMPORT TO SCENE 4..."), nullptr) << "the rebuild keeps the upload's overlay";
+    answer_import(400, 4);
+    EXPECT_NE(shown("IMPORT SCENE SUCCESS!"), nullptr);
+    tk::advance(2100);
+
+    // The page goes (its handlers with it): no answer can come, the upload
+    // gives up after 3 s, takes its overlay and sends nothing more.
+    sent.clear();
+    scene_import_file_cb(file.data(), file.size(), nullptr);
+    ASSERT_EQ(scene_import_state(), 1);
+    lv_obj_del(page);
+    page = nullptr;
+    reply_handlers_clear();
+    reply(MSG_SCENE_IMPORT_VALUES, {4});
+    tk::advance(2900);
+    EXPECT_EQ(scene_import_state(), 1);
+    tk::advance(200);
+    EXPECT_EQ(scene_import_state(), 0);
+    EXPECT_NE(shown("IMPORT SCENE FAIL!"), nullptr);
+    EXPECT_EQ(busy_overlay_layer(), nullptr);
+    size_t after = sent.size();
+    tk::advance(3000);
+    EXPECT_EQ(sent.size(), after);
+    EXPECT_TRUE(of_kind(MSG_SCENE_NAME).empty()) << "no name poll without a success";
+}

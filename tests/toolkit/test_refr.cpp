@@ -417,6 +417,56 @@ TEST_F(RefrTest, OnlyTheChangedAreaIsRedrawn)
     EXPECT_EQ(px(70, 20), rgb(0xFF0000));
 }
 
+// A resized plain box redraws only the strip it gained or lost; anything
+// whose pixels depend on its size (corners, gradient, children, its own
+// drawing) redraws whole. Either way the picture equals a full redraw.
+TEST_F(RefrTest, AResizedFlatBoxRedrawsOnlyWhatItGainedOrLost)
+{
+    enum Kind { FLAT, ROUNDED, GRADIENT, WITH_CHILD, DRAWS_ITSELF };
+    struct Case {
+        const char *what;
+        Kind kind;
+        lv_coord_t w, h;
+        uint64_t px;  // redrawn pixels; 0: the whole box at least
+    } cases[] = {
+        {"one row taller", FLAT, 30, 41, 30 * 1},
+        {"five rows shorter", FLAT, 30, 35, 30 * 5},
+        {"wider and shorter", FLAT, 33, 38, 33 * 2 + 3 * 40},
+        {"narrower", FLAT, 26, 40, 4 * 40},
+        {"rounded", ROUNDED, 30, 41, 0},
+        {"gradient", GRADIENT, 30, 41, 0},
+        {"with a child", WITH_CHILD, 30, 41, 0},
+        {"draws itself", DRAWS_ITSELF, 30, 41, 0},
+    };
+    black_screen();
+    // A gradient beneath, inside a clip-corner parent, as a level meter has.
+    lv_obj_t *parent = box(lv_scr_act(), 20, 10, 60, 100, 0x203040, 12);
+    lv_obj_set_style_clip_corner(parent, true, 0);
+    lv_obj_t *under = box(parent, 0, 0, 60, 100, 0xFF4000);
+    lv_obj_set_style_bg_grad_color(under, lv_color_hex(0x00C060), 0);
+    lv_obj_set_style_bg_grad_dir(under, LV_GRAD_DIR_VER, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        lv_obj_t *b = box(parent, 0, 0, 30, 40, 0x101010, c.kind == ROUNDED ? 6 : 0);
+        if (c.kind == GRADIENT) {
+            lv_obj_set_style_bg_grad_color(b, lv_color_hex(0xE0E0E0), 0);
+            lv_obj_set_style_bg_grad_dir(b, LV_GRAD_DIR_VER, 0);
+        }
+        if (c.kind == WITH_CHILD) box(b, 0, 30, 10, 10, 0xFFFFFF);
+        if (c.kind == DRAWS_ITSELF) lv_obj_add_event_cb(b, fill_main_cb, LV_EVENT_DRAW_MAIN, nullptr);
+        tk::refresh();
+        lv_obj_set_size(b, c.w, c.h);
+        tk::refresh();
+        if (c.px) EXPECT_EQ(tk::screen().flushed_px, c.px);
+        else EXPECT_GE(tk::screen().flushed_px, 30u * 40);
+        std::vector<uint16_t> partial = tk::screen().fb;
+        lv_obj_invalidate(lv_scr_act());
+        tk::refresh();
+        EXPECT_TRUE(partial == tk::screen().fb);
+        lv_obj_del(b);
+    }
+}
+
 TEST_F(RefrTest, ManySmallChangesAreMergedOrBecomeOneFullRedraw)
 {
     lv_obj_t *objs[300];

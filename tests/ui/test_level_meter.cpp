@@ -38,6 +38,33 @@ TEST_F(LevelMeters, RegistryLimits)
     EXPECT_EQ(level_meter_count(), 0);
 }
 
+// A meter pass redraws only the rows the bar moved (the cover is a flat box
+// over the gradients), nothing for an unchanged level, and the picture is
+// the one a full redraw gives.
+TEST_F(LevelMeters, APassRedrawsOnlyTheRowsTheBarMoved)
+{
+    LevelMeter *m = level_meter_create(scr, 100, 10, 12, 300, 0);
+    const int levels_db[] = {-30, -20, -20, -19, -19, 0, 6};  // rising: no peak line above the bar
+    int moved = 0;
+    for (int db : levels_db) {
+        SCOPED_TRACE(db);
+        param_set_local(2, (uint16_t)(0x8000 | (uint8_t)(int8_t)db));
+        tk::refresh();
+        lv_coord_t before = cover_h(m);
+        tk::fake_now() += METER_TIMER_MS;
+        level_meter_update(m);  // what the meter timer does each pass
+        tk::refresh();
+        lv_coord_t after = cover_h(m);
+        moved += before - after;
+        EXPECT_EQ(tk::screen().flushed_px, 12u * (uint64_t)(before - after));
+        std::vector<uint16_t> partial = tk::screen().fb;
+        lv_obj_invalidate(scr);
+        tk::refresh();
+        EXPECT_TRUE(partial == tk::screen().fb);
+    }
+    EXPECT_GT(moved, 100) << "the bar rose";
+}
+
 TEST_F(LevelMeters, BridgeHasOneMeterPerRow)
 {
     meter_bridge_build(scr, 0, 0, 1000, 300);
