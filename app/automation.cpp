@@ -4,6 +4,7 @@
 #include "app/shell.h"
 #include "link/link.h"
 #include "link/session.h"
+#include "link/upkeep.h"
 #include "platform/canvas.h"
 #include "platform/log.h"
 #include "platform/pointer.h"
@@ -46,12 +47,13 @@ const AutomationHost HOST_DEFAULT = {
     capture_write_bmp,
     link_state_now,
     link_datagram_count,
+    readout_complete,
 };
 
 }  // namespace
 
 AutomationHost automation_host = HOST_DEFAULT;
-ScriptRunner script_runner = {nullptr, false, 0, 0, 0, 0, 0, 0, 0, 0, false};
+ScriptRunner script_runner = {nullptr, false, 0, 0, 0, 0, 0, 0, 0, 0, false, false};
 TimedCapture timed_capture = {nullptr, 0, 0};
 
 void automation_host_reset()
@@ -240,6 +242,11 @@ bool script_step(uint32_t now)
     ScriptRunner &s = script_runner;
     if (s.ended) return false;
     if (!s.file) return true;
+    if (!s.started) {
+        // Test scripts time the console's side from this line.
+        s.started = true;
+        log_line("roteiro: inicio");
+    }
     if (s.edit_wait) {
         // A dialog opens some frames after the press that asks for it: the
         // script goes on as soon as its box shows, not after a guessed time.
@@ -291,8 +298,12 @@ void automation_install(uint32_t start_ms)
 
 bool automation_step(uint32_t now)
 {
+    // Against a console the script waits for its values too: the screen is
+    // built again when they are all in, which would undo the script's first
+    // taps on a slow host.
     int state = automation_host.link_state();
-    if ((state == LINK_CONNECTED || state == LINK_DEMO) && !script_step(now)) return false;
+    bool ready = state == LINK_DEMO || (state == LINK_CONNECTED && automation_host.values_read());
+    if (ready && !script_step(now)) return false;
     const TimedCapture &t = timed_capture;
     if (t.path && (int32_t)(now - t.start_ms) > (int32_t)t.delay_ms) {
         int count = (int)automation_host.datagram_count();

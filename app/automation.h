@@ -54,6 +54,7 @@ struct AutomationHost {
     int (*capture)(const char *path);  // 0 when written
     int (*link_state)();
     uint32_t (*datagram_count)();
+    bool (*values_read)();  // the read-out of the console's values has ended
 };
 
 extern AutomationHost automation_host;
@@ -72,6 +73,7 @@ struct ScriptRunner {
     int step;
     int x1, y1, x2, y2;   // canvas pixels
     bool edit_wait;       // the wait also ends when the text box shows
+    bool started;         // "roteiro: inicio" logged
 };
 
 extern ScriptRunner script_runner;

@@ -37,6 +37,7 @@ struct Fake {
     int sel_start = 0, sel_end = 0;
     std::string typed, keys;
     int state = LINK_DEMO;
+    bool values_read = true;
     uint32_t datagrams = 0;
     std::vector<std::string> captures;
     int capture_result = 0;
@@ -94,6 +95,7 @@ int f_capture(const char *path)
 }
 int f_state() { return fake->state; }
 uint32_t f_count() { return fake->datagrams; }
+bool f_values_read() { return fake->values_read; }
 
 class Automation : public ::testing::Test {
 protected:
@@ -107,7 +109,7 @@ protected:
         pointer_reset(&f.pointer);
         automation_host = AutomationHost{f_post, f_client, f_canvas, f_set_client, f_pointer, f_visible,
                                          f_password, f_text, f_sel, f_type, f_key, f_refresh,
-                                         f_capture, f_state, f_count};
+                                         f_capture, f_state, f_count, f_values_read};
         ASSERT_NE(mkdtemp(dir), nullptr);
         log_path = std::string(dir) + "/log.txt";
         ASSERT_TRUE(log_open(log_path.c_str()));
@@ -259,7 +261,7 @@ TEST_F(Automation, WaitThenTheClosingLines)
         uint32_t ended = 0;
         loop(5000, &ended, origin);
         EXPECT_EQ(ended, 500u) << origin;  // read at 0, the end is read once 500 ms have passed
-        EXPECT_EQ(log(), "roteiro: fim\nroteiro concluido; datagramas da mesa: 42\n") << origin;
+        EXPECT_EQ(log(), "roteiro: inicio\nroteiro: fim\nroteiro concluido; datagramas da mesa: 42\n") << origin;
         EXPECT_FALSE(automation_step(origin + ended + 5)) << origin;  // stays ended
     }
 }
@@ -271,7 +273,12 @@ TEST_F(Automation, ScriptRunsOnlyConnectedOrInDemo)
         f.state = state;
         EXPECT_TRUE(automation_step(1000)) << state;
     }
+    // Connected, it also waits until the console's values are all read.
+    f.state = LINK_CONNECTED;
+    f.values_read = false;
+    EXPECT_TRUE(automation_step(1000));
     EXPECT_EQ(log(), "");
+    f.values_read = true;
     for (int state : {LINK_CONNECTED, LINK_DEMO}) {
         script("e 10\n");
         f.state = state;
@@ -396,7 +403,7 @@ TEST_F(Automation, TextBoxCommands)
         EXPECT_EQ(f.typed, c.typed) << c.lines;
         EXPECT_EQ(f.keys, c.keys) << c.lines;
         std::string l = log();
-        EXPECT_EQ(l.substr(0, l.find("roteiro: fim")), c.log) << c.lines;
+        EXPECT_EQ(l.substr(0, l.find("roteiro: fim")), "roteiro: inicio\n" + std::string(c.log)) << c.lines;
     }
 }
 
@@ -434,7 +441,7 @@ TEST_F(Automation, WaitForTheTextBox)
         EXPECT_EQ(ended, c.ended) << c.lines << c.box_at;
         EXPECT_EQ(f.typed, c.typed) << c.lines << c.box_at;
         std::string l = log();
-        EXPECT_EQ(l.substr(0, l.find("roteiro: fim")), c.log) << c.lines << c.box_at;
+        EXPECT_EQ(l.substr(0, l.find("roteiro: fim")), "roteiro: inicio\n" + std::string(c.log)) << c.lines << c.box_at;
     }
 }
 
@@ -447,7 +454,7 @@ TEST_F(Automation, CaptureAfterRedrawAndResize)
     EXPECT_EQ(f.resized_h, 1200);
     ASSERT_EQ(f.captures.size(), 1u);
     EXPECT_EQ(f.captures[0], "/tmp/a b.bmp after redraw");
-    EXPECT_EQ(log().substr(0, 29), "roteiro: captura /tmp/a b.bmp");
+    EXPECT_EQ(log().substr(0, 45), "roteiro: inicio\nroteiro: captura /tmp/a b.bmp");
 }
 
 TEST_F(Automation, TimedCapture)

@@ -8,12 +8,17 @@ korve="$1"; sim="$2"; keygen="$3"; probe="$4"
 work="$(mktemp -d)"
 trap 'kill $sim_pid 2>/dev/null; rm -rf "$work"' EXIT
 export NO_AT_BRIDGE=1
-port=$((20000 + $$ % 20000))
 
+# The console takes a free port and names it in its "ready" line.
 "$keygen" "$work/link.key" >/dev/null || exit 1
-"$sim" --key "$work/link.key" --port "$port" --log "$work/sim.log" >"$work/sim.out" 2>&1 &
+"$sim" --key "$work/link.key" --port 0 --log "$work/sim.log" >"$work/sim.out" 2>&1 &
 sim_pid=$!
-sleep 0.3
+port="" i=0
+while [ -z "$port" ] && [ $i -lt 1500 ] && kill -0 "$sim_pid" 2>/dev/null; do
+    port=$(sed -n 's/^ready desk=[0-9.]*:\([0-9]*\) .*/\1/p' "$work/sim.out")
+    [ -n "$port" ] || { sleep 0.01; i=$((i + 1)); }
+done
+[ -n "$port" ] || { echo "FAIL: the console did not start: $(cat "$work/sim.out")"; exit 1; }
 
 ZV_A=connect ZV_B=127.0.0.2 ZV_P="$port" ZV_K="$work/link.key" ZV_L="$work/log.txt" \
     "$korve" >"$work/out.txt" 2>&1 &

@@ -18,7 +18,7 @@ e 2500
 c @OUT@/proc_eq_off.bmp
 END
 # Channel 1: EQ words 100..125, compressor 93..99, gate 66..67; FX 1 EQ
-# 2913..2938. Few pokes of at most 30 pairs, so that the read-out finds them.
+# 2913..2938, the console's values from its start.
 pairs="100 1 102 20 103 80 104 21 105 14000"
 b=106
 for v in 7 200 500 100 7 400 500 100 7 1000 560 100 7 3000 500 100 5 8000 540 70; do
@@ -29,11 +29,10 @@ b=2919
 for v in 7 500 440 200 7 1000 500 100 7 2500 580 300 7 5000 500 100 5 10000 500 70; do
     pairs="$pairs $b $v"; b=$((b + 1))
 done
-echo "$pairs" | tr ' ' '\n' | paste -d' ' - - | paste -d' ' - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - |
-    sed 's/ *$//; s/^/0 poke /' >"$work/cmds.txt"
-printf '0 gr 24 0\n3000 set 100 0\n' >>"$work/cmds.txt"
+sets=$(echo "$pairs" | tr ' ' '\n' | paste -d= - - | sed 's/^/--set /' | tr '\n' ' ')
+printf '0 gr 24 0\n3000 set 100 0\n' >"$work/cmds.txt"
 "$run" --korve "$fixture" --out "$work/out" --script "$work/script.txt" --sim "$sim" --keygen "$keygen" \
-    --sim-ctl "$simctl" --sim-args "--dyn-caps 0x64" --sim-cmds "$work/cmds.txt" --bmp2png "$bmp2png"
+    --sim-ctl "$simctl" --sim-args "--dyn-caps 0x64 $sets" --sim-cmds "$work/cmds.txt" --bmp2png "$bmp2png"
 rc=$?
 out="$work/out"
 fail=0

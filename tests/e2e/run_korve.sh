@@ -20,11 +20,11 @@
 # pairs are put into the program's environment last.
 # --sim-args passes further flags to the console (word-split). With --sim-ctl
 # the console's control port is in DIR/sim.port; --sim-cmds FILE sends its
-# lines "MS COMMAND..." to the console MS milliseconds after the program
-# started (answers in DIR/sim.replies); a line "@TEXT" (one word) holds the
-# lines after it until the program's log has a line containing TEXT (say a
-# capture's name), so they follow what the script did, not a guessed time;
-# after the program ends the console's
+# lines "MS COMMAND..." to the console MS milliseconds after the script
+# started (the log's "roteiro: inicio"; answers in DIR/sim.replies); a line
+# "@TEXT" (one word) holds the lines after it until the program's log has a
+# line containing TEXT (say a capture's name), so they follow what the script
+# did, not a guessed time; after the program ends the console's
 # whole write history goes to DIR/sim.history (one ID=VALUE a line, arrival
 # order) and its counters to DIR/sim.stats. The pairs (ZV_W=321x240,
 # ZV_C=..., ZV_LT=1). With --window-png the window itself, native text box
@@ -85,18 +85,26 @@ if [ -n "$sim" ]; then
     [ -n "$keygen" ] || { echo "run_korve.sh: --sim needs --keygen" >&2; exit 2; }
     rm -f "$out/link.key"
     "$keygen" "$out/link.key" >/dev/null || exit 2
-    port=$((20000 + ($$ + RANDOM) % 20000))
+    # Free ports chosen by the console itself, read from its "ready" line:
+    # tests running side by side never share one, and the program starts
+    # only once the console listens, however slow the host.
     ctl_args=()
-    if [ -n "$simctl" ]; then
-        ctl_port=$((port + 1))
-        echo "$ctl_port" >"$out/sim.port"
-        ctl_args=(--control "$ctl_port")
-    fi
+    [ -n "$simctl" ] && ctl_args=(--control 0)
     # shellcheck disable=SC2086
-    "$sim" --key "$out/link.key" --port "$port" --log "$out/sim.log" "${ctl_args[@]}" $simargs \
+    "$sim" --key "$out/link.key" --port 0 --log "$out/sim.log" "${ctl_args[@]}" $simargs \
         >"$out/sim.out" 2>&1 &
     sim_pid=$!
-    sleep 0.3
+    ready="" waited=0
+    while [ -z "$ready" ] && [ $waited -lt 1500 ] && kill -0 "$sim_pid" 2>/dev/null; do
+        ready=$(sed -n 's/^ready desk=[0-9.]*:\([0-9]*\) control=\(.*\)$/\1 \2/p' "$out/sim.out" 2>/dev/null)
+        [ -n "$ready" ] || { sleep 0.01; waited=$((waited + 1)); }
+    done
+    [ -n "$ready" ] || { echo "run_korve.sh: the console did not start: $(cat "$out/sim.out")" >&2; exit 2; }
+    port=${ready%% *}
+    if [ -n "$simctl" ]; then
+        ctl_port=${ready##*:}
+        echo "$ctl_port" >"$out/sim.port"
+    fi
     run_env+=(ZV_A=connect ZV_B=127.0.0.2 "ZV_P=$port" "ZV_K=$out/link.key")
 else
     run_env+=(ZV_A=demo)
@@ -109,6 +117,13 @@ pid=$!
 if [ -n "$simcmds" ] && [ -n "$simctl" ] && [ -n "$sim" ]; then
     (
         : >"$out/sim.replies"
+        # Times count from the script's start (the program connected, the
+        # console's values read), as the script's own waits do.
+        until grep -q "roteiro: inicio" "$out/log.txt" 2>/dev/null; do
+            kill -0 "$pid" 2>/dev/null || exit 0
+            sleep 0.01
+        done
+        t0=$(date +%s%N)
         while read -r at cmd || [ -n "$at" ]; do
             case "$at" in ''|'#'*) continue ;; esac
             if [ "${at#@}" != "$at" ]; then

@@ -43,6 +43,7 @@ out="$work/out"
 fail=0
 [ $rc -eq 0 ] || { echo "FAIL: exit code $rc"; fail=1; }
 want="demo
+roteiro: inicio
 roteiro: captura $out/start.bmp
 fixture: botao 1
 roteiro: captura $out/tapped.bmp

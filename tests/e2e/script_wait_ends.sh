@@ -17,6 +17,7 @@ ms="$(cat "$work/out/ms")"
 want="embutidos: 54 arquivos
 toque: janela registrada (WM_TOUCH)
 demo
+roteiro: inicio
 roteiro: fim
 roteiro concluido; datagramas da mesa: 0"
 got="$(grep -v '^busca tambem em ' "$work/out/log.txt")"

@@ -11,7 +11,8 @@ run="$1"; korve="$2"; sim="$3"; keygen="$4"; simctl="$5"; bmp2png="$6"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # SYSTEM tab, LOCK tile, LOCK button, the dialog's password field, Lock;
-# then the overlay's field and Unlock, wrong and right.
+# then the overlay's field and Unlock, wrong and right. Each password is
+# typed once its box shows.
 cat >"$work/script.txt" <<'SCRIPT'
 e 500
 q 1276 28
@@ -21,7 +22,7 @@ e 400
 q 1428 308
 e 300
 q 855 470
-e 300
+w 3000
 k 4321
 n
 e 300
@@ -29,7 +30,7 @@ q 968 570
 e 800
 c @OUT@/locked.bmp
 q 855 470
-e 300
+w 3000
 k 9999
 n
 e 300
@@ -38,7 +39,7 @@ e 500
 c @OUT@/wrong.bmp
 e 1200
 q 855 470
-e 300
+w 3000
 k 4321
 n
 e 300

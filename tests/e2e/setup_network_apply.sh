@@ -8,8 +8,9 @@ set -u
 run="$1"; korve="$2"; sim="$3"; keygen="$4"; simctl="$5"; bmp2png="$6"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# SYSTEM tab, NETWORK tile, the LAN IP field, type, Enter, LAN APPLY.
-printf 'e 500\nq 1276 28\ne 400\nq 400 220\ne 800\nq 670 340\ne 300\nk 192.168.1.77\nn\ne 300\nq 776 704\ne 300\nc @OUT@/applied.bmp\n' \
+# SYSTEM tab, NETWORK tile, the LAN IP field, type once its box shows, Enter,
+# LAN APPLY.
+printf 'e 500\nq 1276 28\ne 400\nq 400 220\ne 800\nq 670 340\nw 3000\nk 192.168.1.77\nn\ne 300\nq 776 704\ne 300\nc @OUT@/applied.bmp\n' \
     >"$work/script.txt"
 want=$(printf 'ETH_DHCP=off\nETH_IP=192.168.1.77\nETH_NETMASK=255.255.255.0\nETH_GATEWAY=192.168.1.1\nETH_DNS=192.168.1.1\n' |
     od -An -tx1 | tr -d ' \n')

@@ -77,7 +77,12 @@ TEST_F(Metering, AuxCompressorPageAgainstTheConsole)
     std::vector<uint32_t> reads = meter_reads(d, mark);
     EXPECT_GE(reads.size(), 12u);
     EXPECT_LE(reads.size(), 22u);
-    for (size_t i = 1; i < reads.size(); i++) EXPECT_GE(reads[i] - reads[i - 1], 10u) << i;
+    // Never ahead of the 20 ms slots: a read late within the slot's 10 ms
+    // tolerance keeps the phase, so the next one may follow sooner, but no
+    // stretch of reads runs faster than one a slot, give or take one slot.
+    for (size_t i = 0; i < reads.size(); i++)
+        for (size_t j = i + 1; j < reads.size(); j++)
+            EXPECT_GE(reads[j] - reads[i] + 20, 20 * (j - i)) << i << ".." << j;
     EXPECT_EQ(dynamics_meter_gr_level(0), 20);
     EXPECT_EQ(dynamics_meter_gr_level(1), 40);
     EXPECT_EQ(hooks.dynamics_meter_gr_level(1), 20);
