@@ -2,9 +2,11 @@
 // meters, meter bridge and their timer work as on a show.
 //
 // --meter-motion starts it; `motion on|off` switches it. Every period
-// (--motion-ms, default 50) each byte of meter words 2..53 takes the next
+// (--motion-ms, default 50) each byte of meter words 2..52 takes the next
 // step of its own triangle wave between -50 and +6 dB; the core's meter
-// frames then carry the new values.
+// frames then carry the new values. Word 53 stays: its high byte is the
+// dynamics capability byte, which a console does not change while it runs
+// (a change makes the program rebuild its screen).
 #include <cstdio>
 #include <cstring>
 
@@ -12,7 +14,7 @@
 
 namespace {
 
-constexpr uint16_t FIRST_WORD = 2, LAST_WORD = 53;
+constexpr uint16_t FIRST_WORD = 2, LAST_WORD = 52;
 
 struct Motion {
     bool on = false;
