@@ -32,10 +32,7 @@ std::string out_dir = "out/ctlgallery";
 
 void snap(const char *name)
 {
-    lv_obj_invalidate(lv_scr_act());
-    lv_refr_now(nullptr);
-    std::string path = out_dir + "/" + name + ".png";
-    printf("%s %s\n", offscreen_write_png(path.c_str()) ? "wrote" : "FAILED", path.c_str());
+    offscreen_snap(out_dir.c_str(), name);
 }
 
 // A fresh screen through the screen manager's container rules.

@@ -34,10 +34,7 @@ std::string out_dir = "out/editorgallery";
 
 void snap(const char *name)
 {
-    lv_obj_invalidate(lv_scr_act());
-    lv_refr_now(nullptr);
-    std::string path = out_dir + "/" + name + ".png";
-    printf("%s %s\n", offscreen_write_png(path.c_str()) ? "wrote" : "FAILED", path.c_str());
+    offscreen_snap(out_dir.c_str(), name);
 }
 
 lv_obj_t *fresh(void)

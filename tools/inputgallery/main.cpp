@@ -25,10 +25,7 @@ std::string out_dir = "out/inputgallery";
 void snap(const char *name)
 {
     offscreen_advance(60);
-    lv_obj_invalidate(lv_scr_act());
-    lv_refr_now(nullptr);
-    std::string path = out_dir + "/" + name + ".png";
-    printf("%s %s\n", offscreen_write_png(path.c_str()) ? "wrote" : "FAILED", path.c_str());
+    offscreen_snap(out_dir.c_str(), name);
 }
 
 void tap(lv_coord_t x, lv_coord_t y)

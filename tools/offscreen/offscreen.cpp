@@ -1,5 +1,8 @@
 #include "tools/offscreen/offscreen.h"
 
+#include <cstdio>
+#include <string>
+
 #include <png.h>
 #include <stdio.h>
 
@@ -106,4 +109,13 @@ bool offscreen_write_png(const char *path)
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return fclose(f) == 0;
+}
+
+void offscreen_snap(const char *dir, const char *name)
+{
+    lv_obj_invalidate(lv_scr_act());
+    lv_obj_invalidate(lv_disp_get_layer_top(nullptr));
+    lv_refr_now(nullptr);
+    std::string path = std::string(dir) + "/" + name + ".png";
+    printf("%s %s\n", offscreen_write_png(path.c_str()) ? "wrote" : "FAILED", path.c_str());
 }

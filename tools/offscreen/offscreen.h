@@ -18,3 +18,6 @@ void offscreen_pointer(lv_coord_t x, lv_coord_t y, bool pressed);
 void offscreen_release(void);
 // Writes the frame buffer as an 8-bit RGB PNG; false when it cannot.
 bool offscreen_write_png(const char *path);
+// Redraws the whole screen (top layer included) and writes it to
+// dir/name.png, printing "wrote PATH" or "FAILED PATH".
+void offscreen_snap(const char *dir, const char *name);

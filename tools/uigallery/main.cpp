@@ -40,11 +40,7 @@ bool face_find(const char *, const void **data, size_t *size)
 
 void snap(const char *name)
 {
-    lv_obj_invalidate(lv_scr_act());
-    lv_obj_invalidate(lv_disp_get_layer_top(NULL));
-    lv_refr_now(NULL);
-    std::string path = out_dir + "/" + name + ".png";
-    printf("%s %s\n", offscreen_write_png(path.c_str()) ? "wrote" : "FAILED", path.c_str());
+    offscreen_snap(out_dir.c_str(), name);
 }
 
 // A fresh screen container in the screen colour.
