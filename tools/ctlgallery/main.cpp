@@ -2,7 +2,6 @@
 // controls, meters, matrix grids and the screen manager's screens, each
 // scene on a 1600 x 1000 canvas written as one PNG.
 #include <stdio.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -10,9 +9,8 @@
 #include "model/hooks.h"
 #include "model/model.h"
 #include "model/param.h"
-#include "platform/archive.h"
-#include "platform/archive_blob.h"
 #include "toolkit/lvgl.h"
+#include "tools/offscreen/gallery_start.h"
 #include "tools/offscreen/offscreen.h"
 #include "ui/bound_controls.h"
 #include "ui/fader.h"
@@ -311,15 +309,7 @@ void scene_screens(void)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1) out_dir = argv[1];
-    mkdir("out", 0755);
-    mkdir(out_dir.c_str(), 0755);
-    offscreen_start(W, H);
-    archive_index(korve_archive_data, (size_t)korve_archive_size, &shell_archive);
-    archive_drive_register(&shell_archive);
-    lv_freetype_init(16, 16, 1 << 20);
-    lv_png_init();
-    img_header_cache_init();
+    out_dir = gallery_start(argc, argv, "out/ctlgallery", W, H);
     ui_controls_install();
 
     scene_faders();

@@ -1,7 +1,6 @@
 // The editors gallery: the GEQ INSERT page and its dialog, each scene on a
 // 1600 x 1000 canvas written as one PNG.
 #include <stdio.h>
-#include <sys/stat.h>
 
 #include <string>
 
@@ -9,8 +8,6 @@
 #include "model/hooks.h"
 #include "model/model.h"
 #include "model/param.h"
-#include "platform/archive.h"
-#include "platform/archive_blob.h"
 #include "screens/processing/geq_insert_page.h"
 #include "screens/processing/peq_page.h"
 #include "screens/processing/dyn_page.h"
@@ -21,6 +18,7 @@
 #include "ui/screen_logic.h"
 #include "ui/screen_manager.h"
 #include "toolkit/lvgl.h"
+#include "tools/offscreen/gallery_start.h"
 #include "tools/offscreen/offscreen.h"
 #include "ui/fader.h"
 #include "ui/ui_imgcache.h"
@@ -190,15 +188,7 @@ void scene_bus(void)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1) out_dir = argv[1];
-    mkdir("out", 0755);
-    mkdir(out_dir.c_str(), 0755);
-    offscreen_start(W, H);
-    archive_index(korve_archive_data, (size_t)korve_archive_size, &shell_archive);
-    archive_drive_register(&shell_archive);
-    lv_freetype_init(16, 16, 1 << 20);
-    lv_png_init();
-    img_header_cache_init();
+    out_dir = gallery_start(argc, argv, "out/editorgallery", W, H);
     scene_geq_insert();
     scene_processing();
     scene_bus();

@@ -1,19 +1,17 @@
 // The INPUT screen gallery: each layout and a few rows on a 1600 x 1000
 // canvas, built through the screen manager, one PNG each.
 #include <stdio.h>
-#include <sys/stat.h>
 
 #include <string>
 
 #include "model/hooks.h"
 #include "model/model.h"
 #include "model/param.h"
-#include "platform/archive.h"
-#include "platform/archive_blob.h"
 #include "screens/mixing/input_screen.h"
 #include "screens/mixing/mix_ops.h"
 #include "screens/screens.h"
 #include "toolkit/lvgl.h"
+#include "tools/offscreen/gallery_start.h"
 #include "tools/offscreen/offscreen.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_imgcache.h"
@@ -40,15 +38,7 @@ void tap(lv_coord_t x, lv_coord_t y)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1) out_dir = argv[1];
-    mkdir("out", 0755);
-    mkdir(out_dir.c_str(), 0755);
-    offscreen_start(1600, 1000);
-    archive_index(korve_archive_data, (size_t)korve_archive_size, &shell_archive);
-    archive_drive_register(&shell_archive);
-    lv_freetype_init(16, 16, 1 << 20);
-    lv_png_init();
-    img_header_cache_init();
+    out_dir = gallery_start(argc, argv, "out/inputgallery", 1600, 1000);
     ui_controls_install();
     screens_install();
 

@@ -3,19 +3,17 @@
 // gate and compressor page graphs and the dynamics previews, each scene on a
 // 1600 x 1000 canvas written as one PNG.
 #include <stdio.h>
-#include <sys/stat.h>
 
 #include <string>
 
 #include "model/hooks.h"
 #include "model/model.h"
 #include "model/param.h"
-#include "platform/archive.h"
-#include "platform/archive_blob.h"
 #include "screens/processing/dyn_curve.h"
 #include "screens/processing/dyn_meter.h"
 #include "screens/processing/eq_curve.h"
 #include "toolkit/lvgl.h"
+#include "tools/offscreen/gallery_start.h"
 #include "tools/offscreen/offscreen.h"
 #include "ui/ui_font.h"
 #include "ui/ui_imgcache.h"
@@ -236,15 +234,7 @@ void scene_dynamics(void)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1) out_dir = argv[1];
-    mkdir("out", 0755);
-    mkdir(out_dir.c_str(), 0755);
-    offscreen_start(W, H);
-    archive_index(korve_archive_data, (size_t)korve_archive_size, &shell_archive);
-    archive_drive_register(&shell_archive);
-    lv_freetype_init(16, 16, 1 << 20);
-    lv_png_init();
-    img_header_cache_init();
+    out_dir = gallery_start(argc, argv, "out/procgallery", W, H);
 
     scene_eq("eq_graph", -1, false);
     scene_eq("eq_graph_selected", 4, false);
