@@ -3,9 +3,8 @@
 // panel records, media statuses, meter acks, a restart, the handshake
 // messages), each in the target's input layout and in the states where it
 // matters.
+#include "fuzz/seed_io.h"
 #include "link/frame.h"
-
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -44,10 +43,7 @@ void write_seed(const std::string &dir, const std::string &name, uint8_t mode, c
         in.push_back(0);  // from the console
         in.insert(in.end(), d.begin(), d.end());
     }
-    FILE *f = fopen((dir + "/" + name).c_str(), "wb");
-    if (!f) return;
-    fwrite(in.data(), 1, in.size(), f);
-    fclose(f);
+    seed_write(dir + "/" + name, in);
 }
 
 }  // namespace
@@ -58,10 +54,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: seedgen_datagram DIR\n");
         return 2;
     }
-    std::string dir = std::string(argv[1]);
-    mkdir(dir.c_str(), 0755);
-    dir += "/datagram";
-    mkdir(dir.c_str(), 0755);
+    std::string dir = seed_dir(argv[1], "datagram");
 
     const uint8_t CONNECTED = 2 | 16, KEYED = 2 | 8 | 16, SEARCHING = 0 | 16, CONNECTING = 1 | 16,
                   ACCEPTED = 4 | 16;

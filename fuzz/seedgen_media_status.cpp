@@ -1,7 +1,7 @@
 // Writes the seed corpus of the media status target into DIR/media_status/:
 // a drive and a player reporting, a track form, and a folder entry carried
 // in listing forms after a scan started, in the target's input layout.
-#include <sys/stat.h>
+#include "fuzz/seed_io.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -44,23 +44,12 @@ void listing_forms(Bytes &in, const Bytes &frame)
     }
 }
 
-void write_seed(const std::string &path, const Bytes &b)
-{
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f) return;
-    fwrite(b.data(), 1, b.size(), f);
-    fclose(f);
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 2) return 2;
-    std::string dir = argv[1];
-    mkdir(dir.c_str(), 0755);
-    dir += "/media_status";
-    mkdir(dir.c_str(), 0755);
+    std::string dir = seed_dir(argv[1], "media_status");
 
     Bytes player = {0};
     status(player, {1, 2, 2, 3, 0, 9, 0, 0, 0x10, 0, 0, 1});
@@ -68,17 +57,17 @@ int main(int argc, char **argv)
     status(player, {1, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     status(player, {1, 6, 2, 0, 0, 0, 0, 0, 0, 0, 2, 1});
     status(player, {1, 10, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    write_seed(dir + "/devices", player);
+    seed_write(dir + "/devices", player);
 
     Bytes scan = {1};
     status(scan, {1, 2, 1, 0, 0, 4, 0, 0, 0, 0, 0, 0});
     listing_forms(scan, listing_frame(0x00, 0x01020304, "Live"));
     listing_forms(scan, listing_frame(0x01 | 0x40, 0x01020305, "song.mp3"));
-    write_seed(dir + "/scan", scan);
+    seed_write(dir + "/scan", scan);
 
     Bytes small = {3};
     listing_forms(small, listing_frame(0x01, 7, "a"));
     listing_forms(small, listing_frame(0x81, 8, std::string("\x41\x00\x42\x00", 4)));
-    write_seed(dir + "/small_tables", small);
+    seed_write(dir + "/small_tables", small);
     return 0;
 }
